@@ -1,0 +1,59 @@
+// The one program-wide state record, alive for the whole run, and the party's records.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "app/tables.h"
+#include "data/character_record.h"
+#include "data/extra_item_database.h"
+#include "data/item_database.h"
+#include "data/save_file.h"
+
+namespace app {
+
+constexpr int kMaxPartySize = 4;
+
+struct EditorState {
+  std::int16_t partySize = 4;
+  std::int16_t currentIndex = 1;
+  std::string savePath;      // as typed; empty means the current directory
+  std::string saveFileName;  // as given on the command line or chosen, upper case
+  std::int32_t recordsOffset = 0;
+  std::string fileMask = "*.dbs";
+  std::string versionText = "1.0";
+  bool sortByIndex = true;
+  bool wideView = false;
+  bool hexView = false;
+  bool debugMode = false;
+  std::int16_t browserPosition = 1;
+  std::string extraDbFileName = "ItemOthr.DB";
+
+  // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
+  std::array<data::CharacterRecord, kMaxPartySize> records{};
+  // The saved game opened by the last load; saves go there.
+  std::optional<data::SaveFile> saveFile;
+  data::ItemDatabase items;
+  data::ExtraItemDatabase extraItems;
+  IndexOrder indexOrder;
+
+  // A one-line message for the user, shown on row 25 under the next sheet drawn.
+  std::string notice;
+
+  // The path of the saved game named by savePath and saveFileName.
+  std::filesystem::path saveGamePath() const;
+
+  data::CharacterRecord& current() { return records.at(currentIndex - 1); }
+  const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
+};
+
+// Opens the saved game named by the state and reads records 1 to partySize; sets
+// recordsOffset. On failure (console::FileError) the previous file and records stay.
+void loadCharacters(EditorState& state);
+// Writes records 1 to partySize back over the bytes they were read from.
+void saveCharacters(EditorState& state);
+
+}  // namespace app

@@ -1,0 +1,23 @@
+// Start-up: the built-in tables and EditorState, the item databases, the saved game
+// named on the command line, then the character sheet.
+#pragma once
+
+#include <string_view>
+
+#include "app/editor_state.h"
+#include "console/console.h"
+
+namespace app {
+
+// The command-line tail trimmed of blanks and upper-cased: the saved game's name.
+std::string saveFileNameFrom(std::string_view commandTail);
+
+// Loads the databases from the current directory and the saved game named by the
+// state's saveFileName, then runs the sheet. A saved game that cannot be loaded is a
+// console::FileError; the program otherwise ends by app::ProgramEnd.
+void startUp(console::Console& con, EditorState& state);
+
+// The message shown when SCENARIO.DBS is missing.
+extern const char* const kNoScenarioNotice;
+
+}  // namespace app

@@ -1,0 +1,95 @@
+// The console services every screen draws and reads through: print position, colour,
+// text, numbers and numeric templates on the virtual screen; single characters, whole
+// keystrokes and typed lines from the keyboard. Screens never see the terminal.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/backend.h"
+#include "console/screen.h"
+
+namespace console {
+
+// A whole keystroke: the character code of an ordinary key, or 256 x the scan code of
+// an extended key.
+using KeyCode = std::uint16_t;
+
+namespace key {
+constexpr KeyCode kTab = 9;
+constexpr KeyCode kEnter = 13;
+constexpr KeyCode kCtrlN = 14;
+constexpr KeyCode kEsc = 27;
+constexpr KeyCode kHome = 18176;
+constexpr KeyCode kUp = 18432;
+constexpr KeyCode kPgUp = 18688;
+constexpr KeyCode kEnd = 20224;
+constexpr KeyCode kDown = 20480;
+constexpr KeyCode kPgDn = 20736;
+constexpr KeyCode kIns = 20992;
+constexpr KeyCode kDel = 21248;
+}  // namespace key
+
+constexpr std::uint8_t kBackspace = 8;
+constexpr std::uint8_t kEnterChar = 13;
+constexpr std::uint8_t kEscChar = 27;
+
+class Console {
+ public:
+  explicit Console(Backend& backend) : backend_(backend) {}
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Screen services. Text is code-page-437 bytes; lineEnd adds a line end after it.
+  void clearScreen();
+  void locate(int row, int column);
+  void setColor(int foreground, int background);
+  void printText(std::string_view text, bool lineEnd = false);
+  void printNumber(std::int32_t value, bool lineEnd = false);
+  void printUsing(std::string_view pattern, double value, bool lineEnd = false);
+  void lineEnd();
+  // Moves right with blanks to the column; past it, ends the line first.
+  void tabTo(int column);
+  // Moves right with blanks to the next 14-column print zone (1, 15, 29, 43, 57, 71).
+  void nextZone();
+  // Blanks rows 25 down to 26 - n in the current colours; the caller then locates.
+  void clearBottomRows(int n);
+
+  // Keyboard services. readChar delivers an extended key as two characters on two
+  // calls: code 0, then the scan code.
+  std::uint8_t readChar();
+  // One whole keystroke; a second character left over by readChar counts as a key.
+  KeyCode waitForKey();
+  // Prints the prompt and "? ", reads a line with echo and gives the number typed (an
+  // empty line gives 0). Anything else gets "Redo from start" and the prompt again.
+  std::int16_t promptNumber(std::string_view promptText);
+  // As promptNumber, but the trimmed line itself.
+  std::string promptText(std::string_view promptText);
+
+  // Shows the screen without waiting, so a final message is on the terminal.
+  void present() { backend_.present(screen_); }
+
+ private:
+  std::string readLine();
+
+  Backend& backend_;
+  Screen screen_;
+  std::optional<std::uint8_t> pendingChar_;
+};
+
+// The text of a typed line as a number: nullopt with overflow clear when it is not a
+// whole number, nullopt with overflow set when it is one outside -32768..32767.
+struct ParsedNumber {
+  std::optional<std::int16_t> value;
+  bool overflow = false;
+};
+ParsedNumber parseTypedNumber(std::string_view line);
+
+// Upper-cases "a" to "z" and nothing else.
+std::uint8_t toUpper(std::uint8_t ch);
+std::string toUpper(std::string_view text);
+
+}  // namespace console

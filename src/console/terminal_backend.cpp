@@ -1,0 +1,455 @@
+// The only code that talks to curses: draws the virtual screen with ncursesw, decodes
+// its input into DOS keystrokes, and gives the terminal back on every way out (shutdown,
+// destructor, fatal signals, exit(), std::terminate).
+#include "console/terminal_backend.h"
+
+#include <curses.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <iterator>
+#include <map>
+#include <string>
+#include <utility>
+
+#include "console/code_page_437.h"
+
+namespace console {
+
+TerminalTooSmall::TerminalTooSmall(int columns, int rows)
+    : std::runtime_error(terminalTooSmallMessage(columns, rows)) {}
+
+std::string terminalTooSmallMessage(int columns, int rows) {
+  return "v7edit needs a terminal of at least 80x25 characters; this one is " +
+         std::to_string(columns) + "x" + std::to_string(rows) + ".";
+}
+
+namespace curses_code {
+const int kOk = OK;
+const int kKeyCodeYes = KEY_CODE_YES;
+const int kUp = KEY_UP;
+const int kDown = KEY_DOWN;
+const int kLeft = KEY_LEFT;
+const int kRight = KEY_RIGHT;
+const int kHome = KEY_HOME;
+const int kEnd = KEY_END;
+const int kPgUp = KEY_PPAGE;
+const int kPgDn = KEY_NPAGE;
+const int kIns = KEY_IC;
+const int kDel = KEY_DC;
+const int kF1 = KEY_F(1);
+const int kF10 = KEY_F(10);
+const int kEnter = KEY_ENTER;
+const int kBackspace = KEY_BACKSPACE;
+const int kResize = KEY_RESIZE;
+}  // namespace curses_code
+
+namespace {
+
+// ---- Keys ---------------------------------------------------------------------------
+
+struct FunctionKey {
+  int key;
+  Keystroke keystroke;
+};
+
+// Curses function keys (wget_wch gives KEY_CODE_YES) and the DOS keystroke each one is.
+const FunctionKey kFunctionKeys[] = {
+    {KEY_UP, extendedKey(scan::kUp)},            // Up arrow
+    {KEY_DOWN, extendedKey(scan::kDown)},        // Down arrow
+    {KEY_LEFT, extendedKey(scan::kLeft)},        // Left arrow
+    {KEY_RIGHT, extendedKey(scan::kRight)},      // Right arrow
+    {KEY_PPAGE, extendedKey(scan::kPgUp)},       // PgUp
+    {KEY_NPAGE, extendedKey(scan::kPgDn)},       // PgDn
+    {KEY_HOME, extendedKey(scan::kHome)},        // Home
+    {KEY_END, extendedKey(scan::kEnd)},          // End
+    {KEY_FIND, extendedKey(scan::kHome)},        // Home as ESC [1~ on vt220-style entries
+    {KEY_SELECT, extendedKey(scan::kEnd)},       // End as ESC [4~ on vt220-style entries
+    {KEY_A1, extendedKey(scan::kHome)},          // keypad 7 without NumLock
+    {KEY_A3, extendedKey(scan::kPgUp)},          // keypad 9 without NumLock
+    {KEY_C1, extendedKey(scan::kEnd)},           // keypad 1 without NumLock
+    {KEY_C3, extendedKey(scan::kPgDn)},          // keypad 3 without NumLock
+    {KEY_IC, extendedKey(scan::kIns)},           // Ins
+    {KEY_DC, extendedKey(scan::kDel)},           // Del
+    {KEY_F(1), extendedKey(scan::kF1 + 0)},      // F1
+    {KEY_F(2), extendedKey(scan::kF1 + 1)},      // F2
+    {KEY_F(3), extendedKey(scan::kF1 + 2)},      // F3
+    {KEY_F(4), extendedKey(scan::kF1 + 3)},      // F4
+    {KEY_F(5), extendedKey(scan::kF1 + 4)},      // F5
+    {KEY_F(6), extendedKey(scan::kF1 + 5)},      // F6
+    {KEY_F(7), extendedKey(scan::kF1 + 6)},      // F7
+    {KEY_F(8), extendedKey(scan::kF1 + 7)},      // F8
+    {KEY_F(9), extendedKey(scan::kF1 + 8)},      // F9
+    {KEY_F(10), extendedKey(scan::kF1 + 9)},     // F10
+    {KEY_ENTER, ordinaryKey(13)},                // keypad Enter
+    {KEY_BACKSPACE, ordinaryKey(8)},             // Backspace where terminfo names it
+};
+
+struct RenamedCharacter {
+  wint_t ch;
+  std::optional<std::uint8_t> code;  // empty: not a keystroke
+};
+
+// Characters (wget_wch gives OK) that do not arrive as the code DOS gives the key.
+// Every other control character is its own code.
+const RenamedCharacter kRenamedCharacters[] = {
+    {L'\r', 13},           // Enter, as nonl() leaves it
+    {L'\n', 13},           // Enter on terminals that send a line feed, and Ctrl-J
+    {0x7F, 8},             // Backspace on most terminals sends DEL
+    {0, std::nullopt},     // Ctrl-Space: a code 0 would read as an extended key
+};
+
+// ---- Restoring the terminal on the way out ------------------------------------------
+
+// One curses terminal per process; these let the signal, exit and terminate handlers
+// find out whether there is one to give back.
+volatile std::sig_atomic_t gCursesActive = 0;
+
+struct SignalHandler {
+  int sig;
+  void (*handler)(int);
+};
+extern "C" void restoreAndReraise(int sig);
+extern "C" void suspendAndResume(int sig);
+const SignalHandler kSignalHandlers[] = {
+    {SIGINT, restoreAndReraise},   // Ctrl-C
+    {SIGTERM, restoreAndReraise},  // kill
+    {SIGHUP, restoreAndReraise},   // the terminal went away
+    {SIGQUIT, restoreAndReraise},  // Ctrl-backslash
+    {SIGTSTP, suspendAndResume},   // Ctrl-Z
+};
+constexpr std::size_t kSignalCount = std::size(kSignalHandlers);
+struct sigaction gPreviousActions[kSignalCount];
+bool gHandlerInstalled[kSignalCount] = {};
+std::terminate_handler gPreviousTerminate = nullptr;
+
+void restoreTerminalNow() {
+  if (gCursesActive) {
+    gCursesActive = 0;
+    endwin();
+  }
+}
+
+// endwin() is not async-signal-safe by the letter, but it is what ncurses's own
+// handlers do, and the alternative is leaving the user's terminal raw.
+extern "C" void restoreAndReraise(int sig) {
+  restoreTerminalNow();
+  // SA_RESETHAND has put back the default action, so this ends the process with an
+  // exit status that names the signal.
+  std::raise(sig);
+}
+
+extern "C" void restoreAtExit() { restoreTerminalNow(); }
+
+// Ctrl-Z: give the terminal back, stop, and take it again on fg. ncurses's own handler
+// does the same but leaves keypad transmit mode off after the resume, so the arrow keys
+// then arrive as bare escape sequences.
+extern "C" void suspendAndResume(int sig) {
+  const int savedErrno = errno;
+  const bool active = gCursesActive != 0;
+  if (active) endwin();
+
+  struct sigaction stop {};
+  stop.sa_handler = SIG_DFL;
+  sigemptyset(&stop.sa_mask);
+  struct sigaction ours {};
+  sigaction(sig, &stop, &ours);
+  sigset_t only;
+  sigemptyset(&only);
+  sigaddset(&only, sig);
+  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  std::raise(sig);  // stopped here until the shell continues us
+  sigaction(sig, &ours, nullptr);
+
+  if (active && gCursesActive) {
+    clearok(curscr, TRUE);  // whatever ran meanwhile has drawn over the screen
+    refresh();
+    keypad(stdscr, TRUE);
+  }
+  errno = savedErrno;
+}
+
+[[noreturn]] void restoreAndTerminate() {
+  restoreTerminalNow();
+  if (gPreviousTerminate != nullptr) gPreviousTerminate();
+  std::abort();
+}
+
+// Installed before newterm(): ncurses installs its own SIGINT/SIGTERM/SIGTSTP handlers
+// only where it finds the default action, and its SIGINT/SIGTERM ones exit without
+// re-raising. SIGWINCH stays with ncurses, which turns it into KEY_RESIZE.
+void installRestoreHandlers() {
+  static bool atExitRegistered = false;
+  if (!atExitRegistered) atExitRegistered = std::atexit(restoreAtExit) == 0;
+  gPreviousTerminate = std::set_terminate(restoreAndTerminate);
+
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    const SignalHandler& row = kSignalHandlers[i];
+    sigaction(row.sig, nullptr, &gPreviousActions[i]);
+    // A signal the user's shell told us to ignore (nohup, no job control) stays ignored.
+    gHandlerInstalled[i] = gPreviousActions[i].sa_handler != SIG_IGN;
+    if (!gHandlerInstalled[i]) continue;
+    struct sigaction action {};
+    action.sa_handler = row.handler;
+    sigemptyset(&action.sa_mask);
+    // The fatal ones run once and leave the default action behind for the re-raise.
+    action.sa_flags = row.handler == restoreAndReraise ? SA_RESETHAND : SA_RESTART;
+    sigaction(row.sig, &action, nullptr);
+  }
+}
+
+void removeRestoreHandlers() {
+  for (std::size_t i = 0; i < kSignalCount; ++i) {
+    if (gHandlerInstalled[i]) sigaction(kSignalHandlers[i].sig, &gPreviousActions[i], nullptr);
+    gHandlerInstalled[i] = false;
+  }
+  std::set_terminate(gPreviousTerminate);
+  gPreviousTerminate = nullptr;
+}
+
+// Only the character type: LC_ALL would also switch LC_NUMERIC and make the number
+// formatting and parsing elsewhere use the user's decimal comma.
+void chooseCharacterLocale() {
+  const char* locale = std::setlocale(LC_CTYPE, "");
+  // An environment with no usable locale set almost always still has a UTF-8
+  // terminal, and under "C" ncursesw could draw none of the box-drawing characters.
+  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
+    std::setlocale(LC_CTYPE, "C.UTF-8");
+  }
+}
+
+void stopCurses(SCREEN* screen) {
+  restoreTerminalNow();
+  delscreen(screen);
+  removeRestoreHandlers();
+  std::fflush(stdout);
+}
+
+bool smallerThanScreen(int columns, int rows) { return columns < kColumns || rows < kRows; }
+
+// DOS numbers its palette black, blue, green, cyan, red, magenta, brown, grey; ANSI has
+// red at 1, yellow (brown) at 3, blue at 4 and cyan at 6.
+constexpr short kAnsiForDos[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+}  // namespace
+
+std::optional<Keystroke> keystrokeForCursesInput(int status, wint_t ch) {
+  if (status == KEY_CODE_YES) {
+    for (const FunctionKey& row : kFunctionKeys) {
+      if (static_cast<wint_t>(row.key) == ch) return row.keystroke;
+    }
+    return std::nullopt;
+  }
+  if (status != OK) return std::nullopt;
+  for (const RenamedCharacter& row : kRenamedCharacters) {
+    if (row.ch == ch) {
+      if (!row.code) return std::nullopt;
+      return ordinaryKey(*row.code);
+    }
+  }
+  if (ch < 0x20) return ordinaryKey(static_cast<std::uint8_t>(ch));
+  if (auto byte = cp437::fromUnicode(static_cast<char32_t>(ch)); byte && *byte != 0) {
+    return ordinaryKey(*byte);
+  }
+  return std::nullopt;
+}
+
+TerminalLook terminalLookFor(std::uint8_t fg, std::uint8_t bg, int terminalColors) {
+  fg &= 0x0F;
+  const int shownBg = bg & 0x07;
+  const bool bright = fg >= 8;
+  TerminalLook look;
+  if (terminalColors < 8) {
+    // Without colour, keep what carries meaning: bright text and the light-grey bar
+    // that marks the selected line.
+    look.bold = bright;
+    look.reverse = shownBg == 7;
+    return look;
+  }
+  look.bg = kAnsiForDos[shownBg];
+  look.fg = kAnsiForDos[fg & 0x07];
+  if (terminalColors >= 16) {
+    if (bright) look.fg = static_cast<short>(look.fg + 8);
+  } else {
+    look.bold = bright;  // the classic way an 8-colour terminal shows bright text
+  }
+  return look;
+}
+
+struct TerminalBackend::Terminal {
+  SCREEN* screen = nullptr;
+  int colors = 0;
+  int pairLimit = 0;
+  std::map<std::pair<short, short>, short> pairs;
+  std::optional<Screen> latest;  // the screen last presented
+  std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
+  bool tooSmall = false;
+
+  short pairFor(short fg, short bg) {
+    const auto [it, added] = pairs.try_emplace({fg, bg}, 0);
+    // Pair 0 is the terminal's default and cannot be changed; once the pairs run out
+    // the rest share it.
+    if (added) {
+      const auto next = static_cast<int>(pairs.size());
+      if (next < pairLimit && init_pair(static_cast<short>(next), fg, bg) == OK) {
+        it->second = static_cast<short>(next);
+      }
+    }
+    return it->second;
+  }
+
+  void drawCell(int row, int column, const Cell& cell) {
+    const TerminalLook look = terminalLookFor(cell.fg, cell.bg, colors);
+    attr_t attrs = A_NORMAL;
+    if (look.bold) attrs |= A_BOLD;
+    if (look.reverse) attrs |= A_REVERSE;
+    const short pair = look.fg >= 0 ? pairFor(look.fg, look.bg) : 0;
+    const wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
+    cchar_t shape;
+    setcchar(&shape, text, attrs, pair, nullptr);
+    // At row 25, column 80 this returns ERR because the cursor cannot advance, but the
+    // cell is written, and without scrollok nothing scrolls.
+    mvadd_wch(row - 1, column - 1, &shape);
+  }
+
+  void draw() {
+    const Screen& screen = *latest;
+    const bool full = !shown;
+    if (full) werase(stdscr);  // also blanks whatever lies beyond 80x25
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = screen.cell(row, column);
+        if (full || shown->cell(row, column) != cell) drawCell(row, column, cell);
+      }
+    }
+    shown = screen;
+    // Column 81 is the position past the end of a full row; the cursor waits on column 80.
+    move(screen.row() - 1, std::min(screen.column(), kColumns) - 1);
+    refresh();
+  }
+
+  void showTooSmall(int columns, int rows) {
+    const std::string message = terminalTooSmallMessage(columns, rows);
+    werase(stdscr);
+    // Short of the last cell, so a tiny terminal does not scroll.
+    const int room = std::max(columns * rows - 1, 0);
+    mvaddnstr(0, 0, message.c_str(), std::min(static_cast<int>(message.size()), room));
+    refresh();
+  }
+
+  void resized() {
+    int rows = 0;
+    int columns = 0;
+    getmaxyx(stdscr, rows, columns);
+    tooSmall = smallerThanScreen(columns, rows);
+    shown.reset();
+    if (tooSmall) {
+      showTooSmall(columns, rows);
+      return;
+    }
+    clearok(curscr, TRUE);  // a resize can leave the terminal's own picture garbled
+    if (latest) {
+      draw();
+    } else {
+      werase(stdscr);
+      refresh();
+    }
+  }
+};
+
+TerminalBackend::TerminalBackend() = default;
+
+TerminalBackend::~TerminalBackend() { shutdown(); }
+
+TerminalBackend::Terminal& TerminalBackend::started() {
+  if (terminal_) return *terminal_;
+
+  chooseCharacterLocale();
+  installRestoreHandlers();
+  // newterm rather than initscr: initscr exits the process when there is no terminal.
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    removeRestoreHandlers();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("v7edit cannot use this terminal (TERM=") +
+                             (term != nullptr ? term : "") + ").");
+  }
+  gCursesActive = 1;
+
+  int rows = 0;
+  int columns = 0;
+  getmaxyx(stdscr, rows, columns);
+  if (smallerThanScreen(columns, rows)) {
+    stopCurses(screen);
+    throw TerminalTooSmall(columns, rows);
+  }
+
+  cbreak();  // not raw(): Ctrl-C and Ctrl-Z keep their signals
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  set_escdelay(25);  // a lone Esc is a key here, not the start of a sequence
+  curs_set(1);
+
+  auto terminal = std::make_unique<Terminal>();
+  terminal->screen = screen;
+  if (has_colors() && start_color() == OK) {
+    terminal->colors = COLORS;
+    terminal->pairLimit = COLOR_PAIRS;
+  }
+  terminal_ = std::move(terminal);
+  return *terminal_;
+}
+
+void TerminalBackend::present(const Screen& screen) {
+  if (closed_) return;
+  Terminal& terminal = started();
+  terminal.latest = screen;
+  if (!terminal.tooSmall) terminal.draw();
+}
+
+Keystroke TerminalBackend::nextKeystroke() {
+  if (closed_) throw InputClosed();
+  Terminal& terminal = started();
+  for (;;) {
+    wint_t ch = 0;
+    errno = 0;
+    const int status = wget_wch(stdscr, &ch);
+    if (status == ERR) {
+      if (errno == EINTR) continue;  // a signal such as SIGCONT after Ctrl-Z, fg
+      throw InputClosed();           // end of input: the terminal hung up
+    }
+    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
+      terminal.resized();
+      continue;
+    }
+    // Keys typed while the screen cannot be seen are not acted on.
+    if (terminal.tooSmall) continue;
+    if (auto key = keystrokeForCursesInput(status, ch)) return *key;
+  }
+}
+
+void TerminalBackend::shutdown() {
+  closed_ = true;
+  if (!terminal_) return;
+  stopCurses(terminal_->screen);
+  terminal_.reset();
+}
+
+void TerminalBackend::finish(std::string_view utf8Message) {
+  shutdown();
+  if (utf8Message.empty()) return;
+  std::fwrite(utf8Message.data(), 1, utf8Message.size(), stdout);
+  std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+}  // namespace console

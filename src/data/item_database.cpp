@@ -1,0 +1,40 @@
+#include "data/item_database.h"
+
+#include <algorithm>
+
+#include "console/code_page_437.h"
+#include "console/files.h"
+
+namespace data {
+
+namespace {
+constexpr std::uint8_t kMiddleDot = 250;  // "·", the name of item 0: an empty slot
+}
+
+ItemDatabase::ItemDatabase() { fillNames(); }
+
+bool ItemDatabase::load(const std::filesystem::path& scenarioFile) {
+  const bool exists = std::filesystem::exists(scenarioFile);
+  const auto bytes = console::readUpTo(scenarioFile, kItemTableOffset,
+                                       static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount);
+  for (auto& record : records_) record.bytes.fill(0);
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = bytes[i];
+  }
+  fillNames();
+  return exists;
+}
+
+void ItemDatabase::fillNames() {
+  std::fill_n(records_[0].bytes.begin(), kItemNameLength, kMiddleDot);
+  for (int n = 0; n < kItemRecordCount; ++n) {
+    const auto& b = records_[n].bytes;
+    const auto end = std::find(b.begin(), b.begin() + kItemNameLength, 0);
+    std::string name(b.begin(), end);
+    name.resize(kItemNameLength, ' ');
+    names_[n] = name;
+  }
+  names_[kWeirdItem] = cp437::fromUtf8("■ Wierd Item D00D! ■");
+}
+
+}  // namespace data

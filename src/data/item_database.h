@@ -1,0 +1,57 @@
+// The game's item catalogue from SCENARIO.DBS: 571 records of 72 bytes (20 name bytes,
+// 52 property bytes) from byte 896 on, read once at start-up and never written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace data {
+
+constexpr int kItemRecordSize = 72;
+constexpr int kItemRecordCount = 571;     // records 0 to 570
+constexpr int kItemTableOffset = 896;
+constexpr int kWeirdItem = 571;           // the name shown for item numbers 571 and up
+constexpr int kItemNameLength = 20;
+
+struct GameItemRecord {
+  std::array<std::uint8_t, kItemRecordSize> bytes{};
+};
+
+class ItemDatabase {
+ public:
+  ItemDatabase();
+
+  // Reads the item table from the file. Records the file does not supply stay zero.
+  // Returns false when the file does not exist (the table is then all zero).
+  bool load(const std::filesystem::path& scenarioFile);
+
+  // The 20-character name of item 0 to 571 (code page 437).
+  const std::string& itemName(int item) const { return names_.at(item); }
+  const GameItemRecord& itemRecord(int item) const { return records_.at(item); }
+  // Property byte k (1-52), that is record byte 19 + k.
+  std::uint8_t propertyByte(int item, int k) const { return byteAt(item, 19 + k); }
+
+  std::uint8_t weightTenths(int item) const { return byteAt(item, 36); }
+  std::uint16_t classMask(int item) const { return wordAt(item, 50); }
+  std::uint16_t raceMask(int item) const { return wordAt(item, 52); }
+  std::uint8_t sexMask(int item) const { return byteAt(item, 54); }
+  std::uint8_t category(int item) const { return byteAt(item, 56); }
+  std::uint8_t subtype(int item) const { return byteAt(item, 57); }
+  std::uint8_t armorClass(int item) const { return byteAt(item, 64); }
+
+  static bool mayUse(std::uint16_t mask, int n) { return n >= 0 && n < 16 && ((mask >> n) & 1) != 0; }
+
+ private:
+  std::uint8_t byteAt(int item, int at) const { return records_.at(item).bytes.at(at); }
+  std::uint16_t wordAt(int item, int at) const {
+    return static_cast<std::uint16_t>(byteAt(item, at) | (byteAt(item, at + 1) << 8));
+  }
+  void fillNames();
+
+  std::array<GameItemRecord, kItemRecordCount> records_{};
+  std::array<std::string, kItemRecordCount + 1> names_{};
+};
+
+}  // namespace data

@@ -1,0 +1,221 @@
+// Layout: row 1 title, row 2 race/sex/class over a rule, rows 3-10 attributes (left),
+// hit points and the spell-point box (middle), title box (right); rows 12-21 skills in
+// four columns; rows 22-24 the command lines.
+#include "sheet/character_sheet.h"
+
+#include <array>
+#include <string>
+
+#include "console/code_page_437.h"
+#include "console/number_format.h"
+
+namespace sheet {
+
+namespace {
+
+using console::Console;
+using data::Attribute;
+using data::CharacterRecord;
+using data::Realm;
+
+// Sheet texts are spelt in UTF-8 here; the screen holds code page 437.
+std::string text(const char* utf8) { return cp437::fromUtf8(utf8); }
+
+std::string repeat(const char* utf8, int count) {
+  std::string one = text(utf8), all;
+  for (int i = 0; i < count; ++i) all += one;
+  return all;
+}
+
+struct AttributeRow {
+  const char* label;
+  Attribute attribute;
+};
+
+constexpr std::array<AttributeRow, 8> kAttributeRows = {{
+    {"░     [S]trength:", Attribute::kStrength},
+    {"░ [I]ntelligence:", Attribute::kIntelligence},
+    {"░        [P]iety:", Attribute::kPiety},
+    {"░     [V]itality:", Attribute::kVitality},
+    {"░    [D]exterity:", Attribute::kDexterity},
+    {"░        Sp[e]ed:", Attribute::kSpeed},
+    {"░  Pe[r]sonality:", Attribute::kPersonality},
+    {"░        [K]arma:", Attribute::kKarma},
+}};
+
+struct SpellRow {
+  int row;
+  int column;
+  const char* label;
+  Realm realm;
+  bool rightHand;  // closes the box with " │" instead of a line end
+};
+
+constexpr std::array<SpellRow, 6> kSpellRows = {{
+    {7, 25, "│ [F]ire:", Realm::kFire, false},
+    {8, 25, "│[W]ater:", Realm::kWater, false},
+    {9, 25, "│  [A]ir:", Realm::kAir, false},
+    {7, 45, "[E]arth:", Realm::kEarth, true},
+    {8, 45, "  E[y]e:", Realm::kEye, true},
+    {9, 45, "[C]ross:", Realm::kCross, true},
+}};
+
+void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
+  con.locate(1, 1);
+  con.printText("[" + console::bareDigits(state.currentIndex) + "/" +
+                console::bareDigits(state.partySize) + "] ");
+  con.printText(c.name());
+  con.tabTo(25);
+  con.printText("Saved Game:" + state.saveFileName);
+  con.tabTo(50);
+  con.printText("Path:" + state.savePath, true);
+}
+
+void drawIdentity(Console& con, const CharacterRecord& c) {
+  con.locate(2, 1);
+  con.printText(repeat("─", 80));
+  con.locate(2, 28);
+  con.printText(app::raceName(c.race()));
+  con.locate(2, 40);
+  if (c.sex() == 0) con.printText("Male");
+  if (c.sex() == 1) con.printText("Female");
+  con.locate(2, 50);
+  con.printText(app::className(c.characterClass()));
+}
+
+void drawAttributes(Console& con, const CharacterRecord& c) {
+  int row = 3;
+  for (const auto& line : kAttributeRows) {
+    con.locate(row++, 1);
+    con.printText(text(line.label));
+    con.printNumber(c.attribute(line.attribute), true);
+  }
+  con.locate(11, 1);
+  con.printText(repeat("─", 80), true);
+  con.locate(11, 30);
+  con.printText("Special [A]bilities", true);
+}
+
+void drawHitPoints(Console& con, const CharacterRecord& c) {
+  con.locate(3, 25);
+  con.printText("[H]it Points: ");
+  con.printUsing("##,###", c.hitPoints());
+  con.printText("/");
+  con.printUsing("##,###", c.maxHitPoints(), true);
+}
+
+void drawSpellBox(Console& con) {
+  con.locate(4, 25);
+  con.printText(repeat("▄", 40));
+  con.locate(5, 25);
+  con.printText(text("│          Spe[L]l Level Points        │"));
+  con.locate(6, 25);
+  con.printText(text("├") + repeat("─", 38) + text("┤"), true);
+  con.locate(10, 25);
+  con.printText(text("└") + repeat("─", 38) + text("┘"), true);
+}
+
+// The six credit characters are kept only as base plus offset.
+void drawCredit(Console& con) {
+  constexpr int kBase = 64;
+  constexpr std::array<std::pair<int, int>, 6> kCredit = {{
+      {70, 34}, {71, 57}, {73, 15}, {74, 50}, {75, 44}, {76, 47},
+  }};
+  for (const auto& [column, offset] : kCredit) {
+    con.locate(9, column);
+    con.printText(std::string(1, static_cast<char>(kBase + offset)));
+  }
+}
+
+void drawTitleBox(Console& con, const app::EditorState& state) {
+  for (int row = 3; row <= 10; ++row) {
+    con.locate(row, 66);
+    con.printText("?");
+    con.locate(row, 80);
+    con.printText(text("¿"));
+  }
+  con.locate(3, 67);
+  con.printText("  Vallokar 7", true);
+  con.locate(4, 67);
+  con.printText("  Character", true);
+  con.locate(5, 67);
+  con.printText("   Editor ", true);
+  con.locate(6, 67);
+  con.printText("-=-=-=-=-=-=-");
+  con.locate(7, 67);
+  con.printText(" Version " + state.versionText);
+  con.locate(8, 67);
+  con.printText("-=-=-=-=-=-=-");
+  drawCredit(con);
+  con.locate(10, 67);
+  con.printText("-=-=-=-=-=-=-");
+}
+
+void drawSpellPoints(Console& con, const CharacterRecord& c) {
+  for (const auto& line : kSpellRows) {
+    con.locate(line.row, line.column);
+    con.printText(text(line.label));
+    con.printUsing("####", c.currentSpellPoints(line.realm));
+    con.printText(text("«»"));
+    con.printUsing("####", c.maxSpellPoints(line.realm));
+    if (line.rightHand) {
+      con.printText(text(" │"));
+    } else {
+      con.lineEnd();
+    }
+  }
+  for (int row = 3; row <= 10; ++row) {
+    con.locate(row, 23);
+    con.printText(text("░"));
+  }
+}
+
+void drawSkills(Console& con, const CharacterRecord& c) {
+  int n = 1;
+  for (int g = 1; g <= app::SkillTable::kGroupCount; ++g) {
+    for (int j = 1; j <= app::SkillTable::groupSize(g); ++j, ++n) {
+      con.locate(11 + j, 20 * (g - 1) + 1);
+      con.setColor(14, 9);
+      con.printUsing("##", n);
+      con.setColor(9, 9);
+      con.printText(text("∞"));
+      con.setColor(7, 9);
+      con.printText(app::SkillTable::skillName(n));
+      con.tabTo(20 * g - 4);
+      con.printText(" ");
+      con.setColor(4, 15);
+      con.printUsing("###", c.skill(n));
+      con.setColor(7, 9);
+    }
+  }
+}
+
+void drawCommandLines(Console& con) {
+  con.locate(22, 1);
+  con.printText(repeat("─", 80));
+  con.locate(22, 1);
+  con.printText("Commands:", true);
+  con.locate(23, 1);
+  con.printText(text("+/-∙\\=Restore Spells∙[M]ax Out Stats∙Esc=Save/Exit Menu∙Also:[HLA SIPVDERK]"), true);
+  con.locate(24, 1);
+  con.printText(text("F=File Load∙#=Max # of Chars∙[Tab]=Edit Items∙?=Help∙N=New Path"));
+}
+
+}  // namespace
+
+void drawSheet(Console& con, const app::EditorState& state) {
+  const CharacterRecord& c = state.current();
+  con.setColor(7, 9);
+  con.clearScreen();
+  drawTitleLine(con, state, c);
+  drawIdentity(con, c);
+  drawAttributes(con, c);
+  drawHitPoints(con, c);
+  drawSpellBox(con);
+  drawTitleBox(con, state);
+  drawSpellPoints(con, c);
+  drawSkills(con, c);
+  drawCommandLines(con);
+}
+
+}  // namespace sheet

@@ -1,0 +1,31 @@
+// The sheet commands that overwrite a character's numbers: hit points (H), one
+// attribute (S I P V D E R K), all attributes (M) and one realm's spell points (L).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "console/console.h"
+#include "data/character_record.h"
+
+namespace sheet {
+
+// Asks for a value of 1 or more and stores it as current and maximum hit points.
+void editHitPoints(console::Console& console, data::CharacterRecord& record);
+
+// Asks for a value of 1 to 255 and stores it as the attribute's byte.
+void editAttribute(console::Console& console, data::CharacterRecord& record,
+                   data::Attribute attribute);
+
+// Asks for a value of 1 to 255 and stores it into all eight attribute bytes.
+void maxOutAttributes(console::Console& console, data::CharacterRecord& record);
+
+// Asks which realm, then for a value of 0 or more, stored as that realm's maximum and
+// current spell points. A key that names no realm returns at once; the second half of
+// an extended key stays unread for the caller.
+void editSpellPoints(console::Console& console, data::CharacterRecord& record);
+
+// The attribute a sheet command key names, if any.
+std::optional<data::Attribute> attributeForKey(std::uint8_t upperCaseKey);
+
+}  // namespace sheet

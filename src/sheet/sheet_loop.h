@@ -1,0 +1,16 @@
+// The program's main loop: draw the sheet, read one character, dispatch it to a party
+// command, an editing command, help, the inventory editor or the save/exit menu.
+#pragma once
+
+#include "app/editor_state.h"
+#include "console/console.h"
+
+namespace sheet {
+
+// Never returns normally; the program ends by app::ProgramEnd from the save/exit menu.
+void runSheet(console::Console& con, app::EditorState& state);
+
+// Runs the command for one upper-cased character; false when it is no command.
+bool runSheetCommand(console::Console& con, app::EditorState& state, std::uint8_t command);
+
+}  // namespace sheet

@@ -1,0 +1,21 @@
+// The skill editor behind the sheet's A key: set one group, all skills, only the known
+// skills, or a single skill by its number.
+#pragma once
+
+#include "console/console.h"
+#include "data/character_record.h"
+
+namespace sheet {
+
+// Asks which way to edit, then for the value; any other key returns unchanged.
+void editSkills(console::Console& console, data::CharacterRecord& record);
+
+// The steps behind the menu. A value outside 0..100 changes nothing.
+void maxSkillGroup(data::CharacterRecord& record, int group, int value);
+void maxAllSkills(data::CharacterRecord& record, int value);
+// Only skills already above 0 take the value, so unknown skills stay unknown.
+void raiseKnownSkills(data::CharacterRecord& record, int value);
+// Asks for a skill number 1..34 and then a value 1..100.
+void editOneSkill(console::Console& console, data::CharacterRecord& record);
+
+}  // namespace sheet

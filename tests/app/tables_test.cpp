@@ -1,0 +1,40 @@
+#include "app/tables.h"
+
+#include <gtest/gtest.h>
+
+#include "app/start_up.h"
+
+namespace app {
+namespace {
+
+TEST(IndexOrder, IsAPermutationWithItsInverse) {
+  const IndexOrder order;
+  for (int p = 1; p <= IndexOrder::kItemCount; ++p) {
+    ASSERT_EQ(order.positionOfItem(order.itemAtPosition(p)), p) << "position " << p;
+  }
+  EXPECT_EQ(order.itemAtPosition(3), 36);
+  EXPECT_EQ(order.positionOfItem(36), 3);
+  EXPECT_EQ(order.itemAtPosition(570), 382);
+}
+
+TEST(SkillTable, GroupsNumberTheSkillsInOrder) {
+  EXPECT_EQ(SkillTable::firstSkillOf(1), 1);
+  EXPECT_EQ(SkillTable::firstSkillOf(3), 19);
+  EXPECT_EQ(SkillTable::firstSkillOf(4), 25);
+  EXPECT_EQ(SkillTable::skillName(34), "Kirijutsu");
+  for (auto name : SkillTable::names) EXPECT_LE(name.size(), 12u) << name;
+  EXPECT_EQ(raceName(10), "Mook");
+  EXPECT_EQ(raceName(11), "");
+  EXPECT_EQ(raceName(200), "");
+  EXPECT_EQ(className(13), "Ninja");
+  EXPECT_EQ(className(14), "");
+}
+
+TEST(StartUp, CommandLineNameIsTrimmedAndUpperCased) {
+  EXPECT_EQ(saveFileNameFrom("   "), "");
+  EXPECT_EQ(saveFileNameFrom(" saves/game 1.dbs "), "SAVES/GAME 1.DBS");
+  EXPECT_EQ(saveFileNameFrom("c:\\v7\\quest.dbs"), "C:\\V7\\QUEST.DBS");
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,169 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/scripted_backend.h"
+
+namespace console {
+namespace {
+
+class ConsoleTest : public ::testing::Test {
+ protected:
+  ScriptedBackend keys;
+  Console con{keys};
+  std::string row(int r) { return con.screen().rowText(r); }
+  std::string rowStart(int r, int n) { return con.screen().rowText(r, 1, n); }
+};
+
+TEST_F(ConsoleTest, WritingColumn80WrapsOnlyWithTheNextCharacter) {
+  con.locate(3, 79);
+  con.printText("ab");
+  EXPECT_EQ(con.screen().row(), 3);
+  EXPECT_EQ(con.screen().column(), 81);
+  con.printText("c");
+  EXPECT_EQ(con.screen().cell(4, 1).ch, 'c');
+
+  // Column 80 of row 25 must not scroll the screen.
+  con.locate(1, 1);
+  con.printText("top");
+  con.locate(25, 80);
+  con.printText("z");
+  EXPECT_EQ(rowStart(1, 3), "top");
+  EXPECT_EQ(con.screen().cell(25, 80).ch, 'z');
+}
+
+TEST_F(ConsoleTest, LineEndOnRow25ScrollsUp) {
+  con.locate(1, 1);
+  con.printText("first");
+  con.locate(25, 1);
+  con.printText("last", true);
+  EXPECT_EQ(rowStart(24, 4), "last");
+  EXPECT_NE(rowStart(1, 5), "first");
+}
+
+TEST_F(ConsoleTest, ColoursApplyToTextAndClearing) {
+  con.setColor(14, 9);
+  con.printText("x");
+  EXPECT_EQ(con.screen().cell(1, 1), (Cell{'x', 14, 9}));
+  con.setColor(4, 15);
+  con.clearScreen();
+  EXPECT_EQ(con.screen().cell(25, 80), (Cell{' ', 4, 15}));
+}
+
+TEST_F(ConsoleTest, TabToMovesRightOrToTheNextRow) {
+  con.locate(1, 1);
+  con.printText("abc");
+  con.tabTo(10);
+  EXPECT_EQ(con.screen().column(), 10);
+  con.printText(std::string(45, 'x'));  // now at column 55
+  con.tabTo(50);
+  EXPECT_EQ(con.screen().row(), 2);
+  EXPECT_EQ(con.screen().column(), 50);
+}
+
+TEST_F(ConsoleTest, NextZoneGoesToTheFollowingFourteenColumnZone) {
+  con.locate(1, 1);
+  con.nextZone();
+  EXPECT_EQ(con.screen().column(), 15);
+  con.printText("abc");
+  con.nextZone();
+  EXPECT_EQ(con.screen().column(), 29);
+}
+
+TEST_F(ConsoleTest, ClearBottomRowsLeavesTheRowsAbove) {
+  for (int r = 1; r <= 25; ++r) {
+    con.locate(r, 1);
+    con.printText("line");
+  }
+  con.clearBottomRows(3);
+  EXPECT_EQ(rowStart(22, 4), "line");
+  for (int r = 23; r <= 25; ++r) EXPECT_EQ(row(r), std::string(80, ' ')) << "row " << r;
+}
+
+TEST_F(ConsoleTest, ReadCharDeliversExtendedKeysAsTwoCharacters) {
+  keys.pressExtended(scan::kUp).type("a");
+  EXPECT_EQ(con.readChar(), 0);
+  EXPECT_EQ(con.readChar(), 72);
+  EXPECT_EQ(con.readChar(), 'a');
+}
+
+TEST_F(ConsoleTest, WaitForKeyGivesWholeKeystrokes) {
+  keys.pressExtended(scan::kUp).type("\t").pressExtended(scan::kDel);
+  EXPECT_EQ(con.waitForKey(), key::kUp);
+  EXPECT_EQ(con.waitForKey(), key::kTab);
+  EXPECT_EQ(con.waitForKey(), key::kDel);
+}
+
+TEST_F(ConsoleTest, KeyReadsShowTheScreenFirst) {
+  keys.type("a");
+  con.printText("visible");
+  con.readChar();
+  EXPECT_EQ(keys.shown().rowText(1, 1, 7), "visible");
+}
+
+struct PromptCase {
+  const char* name;
+  std::vector<const char*> lines;
+  std::int16_t expected;
+};
+
+TEST_F(ConsoleTest, PromptNumberAcceptsOnlyWholeNumbersInRange) {
+  const PromptCase cases[] = {
+      {"empty line", {""}, 0},
+      {"blanks around", {"  42  "}, 42},
+      {"negative", {"-1"}, -1},
+      {"edges", {"32767"}, 32767},
+      {"lowest", {"-32768"}, -32768},
+      {"letters then number", {"abc", "7"}, 7},
+      {"fraction refused", {"2.5", "3"}, 3},
+      {"overflow refused", {"40000", "-40000", "9"}, 9},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedBackend script;
+    Console prompt(script);
+    for (const char* line : c.lines) script.typeLine(line);
+    prompt.locate(10, 1);
+    EXPECT_EQ(prompt.promptNumber("Value"), c.expected);
+    EXPECT_TRUE(script.exhausted());
+  }
+}
+
+TEST_F(ConsoleTest, RefusedNumberSaysWhyAndAsksAgain) {
+  keys.typeLine("abc").typeLine("99999").typeLine("5");
+  con.locate(10, 1);
+  EXPECT_EQ(con.promptNumber("Count"), 5);
+  EXPECT_EQ(rowStart(10, 10), "Count? abc");
+  EXPECT_EQ(rowStart(11, 15), "Redo from start");
+  EXPECT_EQ(rowStart(12, 12), "Count? 99999");
+  EXPECT_EQ(rowStart(13, 8), "Overflow");
+  EXPECT_EQ(rowStart(14, 15), "Redo from start");
+  EXPECT_EQ(rowStart(15, 8), "Count? 5");
+  // After Enter the position stays right after the echo: no line end.
+  EXPECT_EQ(con.screen().row(), 15);
+  EXPECT_EQ(con.screen().column(), 9);
+}
+
+TEST_F(ConsoleTest, BackspaceRemovesTheLastTypedCharacter) {
+  keys.type("12").type("\b").type("3").typeLine("");
+  con.locate(24, 1);
+  EXPECT_EQ(con.promptNumber(""), 13);
+  EXPECT_EQ(rowStart(24, 5), "? 13 ");
+}
+
+TEST_F(ConsoleTest, TypingStopsAtTheEndOfTheRow) {
+  keys.type(std::string(100, '1')).typeLine("");
+  con.locate(25, 75);
+  con.promptText("");
+  EXPECT_EQ(con.screen().rowText(25, 75, 80), "? 1111");
+  EXPECT_EQ(con.screen().row(), 25);
+}
+
+TEST_F(ConsoleTest, PromptTextTrimsBlanksAndQuotes) {
+  keys.typeLine("  C:\\SAVES  ").typeLine("\"my games\"");
+  EXPECT_EQ(con.promptText("Path:"), "C:\\SAVES");
+  EXPECT_EQ(con.promptText("Path:"), "my games");
+}
+
+}  // namespace
+}  // namespace console

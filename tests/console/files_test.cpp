@@ -1,0 +1,48 @@
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+namespace console {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(Files, NamesAreFoundWhateverTheirCase) {
+  const fs::path dir = fs::temp_directory_path() / "v7-files-test";
+  fs::remove_all(dir);
+  fs::create_directories(dir / "Saves");
+  std::ofstream(dir / "Saves" / "camp3.dbs") << "x";
+  std::ofstream(dir / "ItemOthr.DB") << "x";
+  EXPECT_EQ(findCaseBlind(dir / "SAVES" / "CAMP3.DBS"), dir / "Saves" / "camp3.dbs");
+  EXPECT_EQ(findCaseBlind(dir / "itemothr.db"), dir / "ItemOthr.DB");
+  EXPECT_EQ(findCaseBlind(dir / "ItemOthr.DB"), dir / "ItemOthr.DB");
+  EXPECT_FALSE(findCaseBlind(dir / "NOPE.DBS"));
+  EXPECT_EQ(dosPath("SAVES\\GAME1.DBS"), fs::path("SAVES/GAME1.DBS"));
+  fs::remove_all(dir);
+}
+
+TEST(Files, WildcardsMatchWithoutRegardToCase) {
+  struct Case { const char* name; const char* pattern; bool match; };
+  const Case cases[] = {
+      {"GAME1.DBS", "*.dbs", true}, {"camp.dbs", "*.DBS", true}, {"game.dbsx", "*.dbs", false},
+      {"A.DB", "?.DB", true},       {"AB.DB", "?.DB", false},    {"x", "*", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
+    EXPECT_EQ(matchesWildcard(c.name, c.pattern), c.match);
+  }
+}
+
+TEST(Files, FieldReaderSplitsAtCommasAndLineEnds) {
+  FieldReader reader("  \"a, b\" , 12 ,x\r\n-3\n");
+  EXPECT_EQ(reader.readText(), "a, b");
+  EXPECT_EQ(reader.readNumber(), 12);
+  EXPECT_EQ(reader.readNumber(), std::nullopt);
+  EXPECT_EQ(reader.readNumber(), -3);
+  EXPECT_TRUE(reader.atEnd());
+}
+
+}  // namespace
+}  // namespace console
