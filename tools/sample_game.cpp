@@ -311,7 +311,7 @@ struct SlotFill {
   int status = -1;  // -1: as the item's category gives it
 };
 
-struct CharacterSpec {
+struct CharacterPlan {
   std::string_view name;
   char pad;  // fills the 7 name bytes after a short name
   int race, sex, characterClass;
@@ -328,7 +328,7 @@ std::vector<SlotFill> runOfItems(int firstItem) {
   return run;
 }
 
-const std::array<std::array<CharacterSpec, kPartySize>, 3> kParties = {{
+const std::array<std::array<CharacterPlan, kPartySize>, 3> kParties = {{
     // GAME1.DBS: an ordinary party.
     {{
         {"Brannoc", ' ', 0, 0, 0, {17, 8, 9, 16, 13, 12, 10, 4}, 85, 92,
@@ -401,7 +401,7 @@ const std::array<std::array<CharacterSpec, kPartySize>, 3> kParties = {{
 }};
 
 data::CharacterRecord buildCharacter(int game, int index) {
-  const CharacterSpec& spec = kParties.at(static_cast<std::size_t>(game)).at(static_cast<std::size_t>(index - 1));
+  const CharacterPlan& plan = kParties.at(static_cast<std::size_t>(game)).at(static_cast<std::size_t>(index - 1));
   data::CharacterRecord record;
   // Noise first, so every byte the editor does not name holds something to carry through.
   Noise rng(seedFor(2, game * 10 + index));
@@ -409,17 +409,17 @@ data::CharacterRecord buildCharacter(int game, int index) {
 
   for (int i = 0; i < data::offset::kNameLength; ++i) {
     record.setByte(data::offset::kName + i,
-                   static_cast<std::uint8_t>(i < static_cast<int>(spec.name.size()) ? spec.name[i] : spec.pad));
+                   static_cast<std::uint8_t>(i < static_cast<int>(plan.name.size()) ? plan.name[i] : plan.pad));
   }
-  record.setWord(data::offset::kHitPoints, static_cast<std::int16_t>(spec.hitPoints));
-  record.setWord(data::offset::kMaxHitPoints, static_cast<std::int16_t>(spec.maxHitPoints));
+  record.setWord(data::offset::kHitPoints, static_cast<std::int16_t>(plan.hitPoints));
+  record.setWord(data::offset::kMaxHitPoints, static_cast<std::int16_t>(plan.maxHitPoints));
   for (int r = 0; r < data::kRealmCount; ++r) {
     const auto realm = static_cast<data::Realm>(r);
-    record.setWord(data::CharacterRecord::currentSpellOffset(realm), static_cast<std::int16_t>(spec.spells[r][0]));
-    record.setWord(data::CharacterRecord::maxSpellOffset(realm), static_cast<std::int16_t>(spec.spells[r][1]));
+    record.setWord(data::CharacterRecord::currentSpellOffset(realm), static_cast<std::int16_t>(plan.spells[r][0]));
+    record.setWord(data::CharacterRecord::maxSpellOffset(realm), static_cast<std::int16_t>(plan.spells[r][1]));
   }
   for (int s = 1; s <= data::kSlotCount; ++s) std::ranges::fill(record.slot(s), 0);
-  for (const auto& fill : spec.slots) {
+  for (const auto& fill : plan.slots) {
     auto slot = slotFor(fill.item);
     if (fill.item == 0) slot = {};
     if (fill.status >= 0) slot[7] = static_cast<std::uint8_t>(fill.status);
@@ -427,14 +427,14 @@ data::CharacterRecord buildCharacter(int game, int index) {
   }
   for (int a = 0; a < data::kAttributeCount; ++a) {
     record.setByte(data::CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
-                   static_cast<std::uint8_t>(spec.attributes[a]));
+                   static_cast<std::uint8_t>(plan.attributes[a]));
   }
   for (int n = 1; n <= data::kSkillCount; ++n) {
-    record.setByte(data::CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(spec.skills[n - 1]));
+    record.setByte(data::CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(plan.skills[n - 1]));
   }
-  record.setByte(data::offset::kRace, static_cast<std::uint8_t>(spec.race));
-  record.setByte(data::offset::kSex, static_cast<std::uint8_t>(spec.sex));
-  record.setByte(data::offset::kClass, static_cast<std::uint8_t>(spec.characterClass));
+  record.setByte(data::offset::kRace, static_cast<std::uint8_t>(plan.race));
+  record.setByte(data::offset::kSex, static_cast<std::uint8_t>(plan.sex));
+  record.setByte(data::offset::kClass, static_cast<std::uint8_t>(plan.characterClass));
   return record;
 }
 

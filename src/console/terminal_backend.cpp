@@ -111,22 +111,6 @@ const RenamedCharacter kRenamedCharacters[] = {
 // find out whether there is one to give back.
 volatile std::sig_atomic_t gCursesActive = 0;
 
-struct SignalHandler {
-  int sig;
-  void (*handler)(int);
-};
-extern "C" void restoreAndReraise(int sig);
-extern "C" void suspendAndResume(int sig);
-const SignalHandler kSignalHandlers[] = {
-    {SIGINT, restoreAndReraise},   // Ctrl-C
-    {SIGTERM, restoreAndReraise},  // kill
-    {SIGHUP, restoreAndReraise},   // the terminal went away
-    {SIGQUIT, restoreAndReraise},  // Ctrl-backslash
-    {SIGTSTP, suspendAndResume},   // Ctrl-Z
-};
-constexpr std::size_t kSignalCount = std::size(kSignalHandlers);
-struct sigaction gPreviousActions[kSignalCount];
-bool gHandlerInstalled[kSignalCount] = {};
 std::terminate_handler gPreviousTerminate = nullptr;
 
 void restoreTerminalNow() {
@@ -181,6 +165,24 @@ extern "C" void suspendAndResume(int sig) {
   std::abort();
 }
 
+// The signals that must not leave the terminal raw. The fatal ones run once
+// (SA_RESETHAND) and leave the default action behind for the re-raise.
+struct SignalHandler {
+  int sig;
+  void (*handler)(int);
+  unsigned flags;  // SA_RESETHAND does not fit an int
+};
+const SignalHandler kSignalHandlers[] = {
+    {SIGINT, restoreAndReraise, SA_RESETHAND},   // Ctrl-C
+    {SIGTERM, restoreAndReraise, SA_RESETHAND},  // kill
+    {SIGHUP, restoreAndReraise, SA_RESETHAND},   // the terminal went away
+    {SIGQUIT, restoreAndReraise, SA_RESETHAND},  // Ctrl-backslash
+    {SIGTSTP, suspendAndResume, SA_RESTART},     // Ctrl-Z
+};
+constexpr std::size_t kSignalCount = std::size(kSignalHandlers);
+struct sigaction gPreviousActions[kSignalCount];
+bool gHandlerInstalled[kSignalCount] = {};
+
 // Installed before newterm(): ncurses installs its own SIGINT/SIGTERM/SIGTSTP handlers
 // only where it finds the default action, and its SIGINT/SIGTERM ones exit without
 // re-raising. SIGWINCH stays with ncurses, which turns it into KEY_RESIZE.
@@ -198,8 +200,7 @@ void installRestoreHandlers() {
     struct sigaction action {};
     action.sa_handler = row.handler;
     sigemptyset(&action.sa_mask);
-    // The fatal ones run once and leave the default action behind for the re-raise.
-    action.sa_flags = row.handler == restoreAndReraise ? SA_RESETHAND : SA_RESTART;
+    action.sa_flags = static_cast<int>(row.flags);
     sigaction(row.sig, &action, nullptr);
   }
 }

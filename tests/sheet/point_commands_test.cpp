@@ -122,7 +122,9 @@ TEST(PointCommands, AttributeEntriesWriteOnlyTheirByte) {
 
       expectSameBytes(expected, record);
       EXPECT_TRUE(s.backend.exhausted());
-      if (entry.lines.size() > 1) EXPECT_TRUE(screenShows(s, "Redo from start"));
+      if (entry.lines.size() > 1) {
+        EXPECT_TRUE(screenShows(s, "Redo from start"));
+      }
     }
   }
 }
@@ -285,7 +287,9 @@ TEST(PointCommands, NonRealmKeyAsksNoNumber) {
 
     expectSameBytes(before, record);
     EXPECT_EQ(s.row(24), padded(""));
-    if (key.extended()) EXPECT_EQ(s.console.readChar(), 'H');
+    if (key.extended()) {
+      EXPECT_EQ(s.console.readChar(), 'H');  // the scan code, left for the sheet
+    }
   }
 }
 

@@ -1,0 +1,196 @@
+#include "sheet/sheet_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "app/program_end.h"
+#include "console/scripted_backend.h"
+#include "sample_game.h"
+
+namespace sheet {
+namespace {
+
+namespace fs = std::filesystem;
+using console::ScriptedBackend;
+
+// A sample game in a directory of its own, loaded as the editor would at start-up.
+class SheetLoopTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Short, so that messages naming files fit on one row.
+    static int count = 0;
+    dir = fs::temp_directory_path() / ("v7l" + std::to_string(::getpid()) + "-" + std::to_string(++count));
+    sample::writeSampleGame(dir);
+    state.saveFileName = (dir / "GAME1.DBS").string();
+    app::loadCharacters(state);
+    original = fileBytes();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<std::uint8_t> fileBytes() {
+    std::ifstream in(dir / "GAME1.DBS", std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+  }
+  // Runs the loop on the scripted keys until they run out.
+  void run() { EXPECT_THROW(runSheet(con, state), console::InputClosed); }
+  // Runs the loop until the program ends; gives the end.
+  app::ProgramEnd runToEnd() {
+    try {
+      runSheet(con, state);
+    } catch (const app::ProgramEnd& end) {
+      return end;
+    }
+    ADD_FAILURE() << "the program did not end";
+    return {};
+  }
+  std::string shownRow(int r) { return keys.shown().rowText(r); }
+
+  fs::path dir;
+  std::vector<std::uint8_t> original;
+  app::EditorState state;
+  ScriptedBackend keys;
+  console::Console con{keys};
+};
+
+TEST_F(SheetLoopTest, PlusAndMinusStopAtTheEndsOfTheParty) {
+  keys.type("---++++++-");
+  run();
+  EXPECT_EQ(state.currentIndex, 3);
+  EXPECT_EQ(shownRow(1).substr(0, 6), "[3/4] ");
+}
+
+TEST_F(SheetLoopTest, BackslashRestoresPointsOfTheCurrentCharacterOnly) {
+  keys.type("+++\\");  // the fourth character has more hit points than its maximum
+  const data::CharacterRecord before = state.records[3];
+  run();
+  const data::CharacterRecord& after = state.records[3];
+  EXPECT_EQ(after.hitPoints(), before.maxHitPoints());
+  for (int r = 0; r < data::kRealmCount; ++r) {
+    const auto realm = static_cast<data::Realm>(r);
+    EXPECT_EQ(after.currentSpellPoints(realm), before.maxSpellPoints(realm));
+  }
+  data::CharacterRecord expected = before;
+  expected.restorePoints();
+  EXPECT_EQ(after, expected) << "nothing but the current points changes";
+  EXPECT_EQ(state.records[0], sample::character(0, 1));
+}
+
+TEST_F(SheetLoopTest, PartySizeCommand) {
+  struct Case { const char* name; const char* typed; int size; bool reloaded; };
+  const Case cases[] = {
+      {"zero keeps all", "0", 4, false},
+      {"empty line keeps all", "", 4, false},
+      {"above the table", "5", 4, false},
+      {"negative", "-1", 4, false},
+      {"same size reloads", "4", 4, true},
+      {"smaller party", "2", 2, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.partySize = 4;
+    app::loadCharacters(state);
+    state.records[0].setByte(data::offset::kHitPoints, 1);  // an unsaved edit
+    state.currentIndex = 2;
+    ScriptedBackend script;
+    console::Console console(script);
+    script.type("#").typeLine(c.typed);
+    EXPECT_THROW(runSheet(console, state), console::InputClosed);
+    EXPECT_EQ(state.partySize, c.size);
+    EXPECT_EQ(state.records[0].byte(data::offset::kHitPoints) != 1, c.reloaded);
+    EXPECT_EQ(state.currentIndex, c.reloaded ? 1 : 2);
+    EXPECT_EQ(state.recordsOffset, static_cast<std::int32_t>(original.size()) - 584 * c.size);
+  }
+}
+
+TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
+  std::vector<std::uint8_t> shortGame(1500, 7);
+  std::ofstream(dir / "SHORT.DBS", std::ios::binary).write(reinterpret_cast<char*>(shortGame.data()), 1500);
+  state.saveFileName = (dir / "SHORT.DBS").string();
+  state.partySize = 2;
+  app::loadCharacters(state);
+  state.records[1].setByte(0, 'Q');
+  keys.type("+#").typeLine("3");
+  run();
+  EXPECT_EQ(state.partySize, 2);
+  EXPECT_EQ(state.currentIndex, 2);
+  EXPECT_EQ(state.records[1].byte(0), 'Q');
+  EXPECT_NE(shownRow(25).find("SHORT.DBS"), std::string::npos) << shownRow(25);
+}
+
+TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
+  keys.type("N").typeLine("elsewhere").type("H").typeLine("77").type("\x1bS");
+  run();
+  EXPECT_EQ(state.savePath, "elsewhere");
+  const auto after = fileBytes();
+  EXPECT_EQ(after[state.recordsOffset + data::offset::kHitPoints], 77);
+}
+
+TEST_F(SheetLoopTest, SaveMenuChoices) {
+  {
+    SCOPED_TRACE("Esc Esc returns without saving");
+    keys.type("H").typeLine("55").type("\x1b\x1b");
+    run();
+    EXPECT_EQ(fileBytes(), original);
+    EXPECT_EQ(state.records[0].hitPoints(), 55);
+  }
+  {
+    SCOPED_TRACE("q quits without saving");
+    ScriptedBackend script;
+    console::Console console(script);
+    script.type("\x1bq");
+    try {
+      runSheet(console, state);
+      ADD_FAILURE();
+    } catch (const app::ProgramEnd& end) {
+      EXPECT_EQ(end.exitCode, 0);
+      EXPECT_EQ(end.message, "Quitting, No Save");
+      EXPECT_EQ(console.screen().rowText(5, 1, 17), "Quitting, No Save");
+    }
+    EXPECT_EQ(fileBytes(), original);
+  }
+}
+
+TEST_F(SheetLoopTest, SavingAnUnchangedPartyLeavesTheFileAsItWas) {
+  keys.type("\x1bS");
+  run();
+  EXPECT_EQ(shownRow(5).substr(0, 16), "Saved, Hit a key");
+  EXPECT_EQ(fileBytes(), original);
+}
+
+TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
+  keys.type("+H").typeLine("300").type("\x1bx");
+  const app::ProgramEnd end = runToEnd();
+  EXPECT_EQ(end.message, "Saved, Now Exiting");
+  const auto after = fileBytes();
+  ASSERT_EQ(after.size(), original.size());
+  const std::size_t hp = state.recordsOffset + 584 + data::offset::kHitPoints;
+  for (std::size_t i = 0; i < after.size(); ++i) {
+    if (i == hp || i == hp + 1 || i == hp + 2 || i == hp + 3) continue;
+    ASSERT_EQ(after[i], original[i]) << "byte " << i;
+  }
+  EXPECT_EQ(after[hp] | (after[hp + 1] << 8), 300);
+  EXPECT_EQ(after[hp + 2] | (after[hp + 3] << 8), 300);
+}
+
+TEST_F(SheetLoopTest, AFailedSaveIsReportedAndExitDoesNotEnd) {
+  std::ofstream(dir / "GAME1.DBS", std::ios::binary | std::ios::app) << "grown";
+  const auto before = fileBytes();
+  keys.type("H").typeLine("9").type("\x1bX");
+  run();  // ends at "Hit a key": X did not end the program
+  EXPECT_EQ(fileBytes(), before);
+  EXPECT_NE(con.screen().rowText(5).find("Not saved"), std::string::npos);
+}
+
+TEST_F(SheetLoopTest, ExtendedKeysArriveAsTwoCommandCharacters) {
+  // Up is scan code 72, "H": the hit-point prompt. PgDn is 81, "Q": no command.
+  keys.pressExtended(console::scan::kPgDn).pressExtended(console::scan::kUp).typeLine("42");
+  run();
+  EXPECT_EQ(state.records[0].hitPoints(), 42);
+}
+
+}  // namespace
+}  // namespace sheet
