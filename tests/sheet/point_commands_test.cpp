@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
+#include "sheet/record_fixture.h"
 
 namespace {
 
@@ -17,20 +18,8 @@ using data::Attribute;
 using data::CharacterRecord;
 using data::Realm;
 
-// Every byte distinct from its neighbours and none 0, so a stray write shows up.
-CharacterRecord patternedRecord() {
-  CharacterRecord record;
-  for (int i = 0; i < data::kRecordSize; ++i) {
-    record.bytes[i] = static_cast<std::uint8_t>((i * 37 + 11) % 251 + 1);
-  }
-  return record;
-}
-
-void expectSameBytes(const CharacterRecord& expected, const CharacterRecord& actual) {
-  for (int i = 0; i < data::kRecordSize; ++i) {
-    EXPECT_EQ(expected.bytes[i], actual.bytes[i]) << "record byte at offset " << i;
-  }
-}
+using sheet_test::expectSameBytes;
+using sheet_test::patternedRecord;
 
 // A console whose screen is filled with marks, so cleared rows can be told apart.
 struct Session {

@@ -9,30 +9,23 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
+#include "sheet/record_fixture.h"
 
 namespace {
 
 using console::ScriptedBackend;
 using data::CharacterRecord;
 
-// Every byte distinct from its neighbours and none 0, so a stray write shows up.
+using sheet_test::expectSameBytes;
+
 // Skills 1-3 hold 0, 20 and 90 for the raise-known cases.
 CharacterRecord patternedRecord() {
-  CharacterRecord record;
-  for (int i = 0; i < data::kRecordSize; ++i) {
-    record.bytes[i] = static_cast<std::uint8_t>((i * 37 + 11) % 251 + 1);
-  }
+  CharacterRecord record = sheet_test::patternedRecord();
   record.setByte(CharacterRecord::skillOffset(1), 0);
   record.setByte(CharacterRecord::skillOffset(2), 20);
   record.setByte(CharacterRecord::skillOffset(3), 90);
   record.setByte(CharacterRecord::skillOffset(12), 30);
   return record;
-}
-
-void expectSameBytes(const CharacterRecord& expected, const CharacterRecord& actual) {
-  for (int i = 0; i < data::kRecordSize; ++i) {
-    EXPECT_EQ(expected.bytes[i], actual.bytes[i]) << "record byte at offset " << i;
-  }
 }
 
 void setSkills(CharacterRecord& record, int first, int last, std::uint8_t value) {
