@@ -4,14 +4,16 @@
 
 #include <fstream>
 
+#include "temp_dir.h"
+
 namespace console {
 namespace {
 
 namespace fs = std::filesystem;
 
 TEST(Files, NamesAreFoundWhateverTheirCase) {
-  const fs::path dir = fs::temp_directory_path() / "v7-files-test";
-  fs::remove_all(dir);
+  const test_support::TempDir temp("files");
+  const fs::path dir = temp.path();
   fs::create_directories(dir / "Saves");
   std::ofstream(dir / "Saves" / "camp3.dbs") << "x";
   std::ofstream(dir / "ItemOthr.DB") << "x";
@@ -20,7 +22,6 @@ TEST(Files, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(findCaseBlind(dir / "ItemOthr.DB"), dir / "ItemOthr.DB");
   EXPECT_FALSE(findCaseBlind(dir / "NOPE.DBS"));
   EXPECT_EQ(dosPath("SAVES\\GAME1.DBS"), fs::path("SAVES/GAME1.DBS"));
-  fs::remove_all(dir);
 }
 
 TEST(Files, WildcardsMatchWithoutRegardToCase) {

@@ -7,14 +7,15 @@
 #include <fstream>
 
 #include "console/code_page_437.h"
+#include "temp_dir.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path writeScenario(const std::vector<std::uint8_t>& bytes) {
-  const fs::path path = fs::temp_directory_path() / "v7-scenario-test.dbs";
+fs::path writeScenario(const test_support::TempDir& dir, const std::vector<std::uint8_t>& bytes) {
+  const fs::path path = dir / "SCENARIO.DBS";
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   return path;
@@ -25,6 +26,7 @@ std::uint8_t* record(std::vector<std::uint8_t>& file, int n) {
 }
 
 TEST(ItemDatabase, NamesEndAtTheFirstZeroAndArePadded) {
+  const test_support::TempDir dir("items");
   std::vector<std::uint8_t> file(kItemTableOffset + kItemRecordSize * kItemRecordCount, 0);
   std::memcpy(record(file, 1), "Short\0junk", 10);
   std::memcpy(record(file, 2), "TwentyCharactersLong", 20);
@@ -34,7 +36,7 @@ TEST(ItemDatabase, NamesEndAtTheFirstZeroAndArePadded) {
   record(file, 5)[52] = 0x01;
   record(file, 5)[53] = 0x04;
   ItemDatabase items;
-  ASSERT_TRUE(items.load(writeScenario(file)));
+  ASSERT_TRUE(items.load(writeScenario(dir, file)));
   EXPECT_EQ(items.itemName(1), "Short               ");
   EXPECT_EQ(items.itemName(2), "TwentyCharactersLong");
   EXPECT_EQ(items.itemName(3), std::string(20, ' '));
@@ -48,6 +50,7 @@ TEST(ItemDatabase, NamesEndAtTheFirstZeroAndArePadded) {
 }
 
 TEST(ItemDatabase, MissingOrShortFilesLeaveZeroRecords) {
+  const test_support::TempDir dir("items");
   ItemDatabase items;
   EXPECT_FALSE(items.load("/nonexistent/SCENARIO.DBS"));
   EXPECT_EQ(items.itemName(10), std::string(20, ' '));
@@ -55,7 +58,7 @@ TEST(ItemDatabase, MissingOrShortFilesLeaveZeroRecords) {
 
   std::vector<std::uint8_t> file(kItemTableOffset + kItemRecordSize + 30, 0);
   std::memcpy(record(file, 1), "Half", 4);
-  ASSERT_TRUE(items.load(writeScenario(file)));
+  ASSERT_TRUE(items.load(writeScenario(dir, file)));
   EXPECT_EQ(items.itemName(1), "Half                ");
   EXPECT_EQ(items.category(2), 0);
 }

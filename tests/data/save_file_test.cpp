@@ -6,6 +6,8 @@
 #include <fstream>
 #include <numeric>
 
+#include "temp_dir.h"
+
 namespace data {
 namespace {
 
@@ -13,13 +15,8 @@ namespace fs = std::filesystem;
 
 class SaveFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("v7-save-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  test_support::TempDir temp{"save"};
+  const fs::path dir = temp.path();
 
   // A file of `length` bytes, byte i holding i * 7 + 3 (mod 256), so every record differs.
   fs::path writeFile(std::size_t length) {
@@ -35,7 +32,6 @@ class SaveFileTest : public ::testing::Test {
     return {std::istreambuf_iterator<char>(in), {}};
   }
 
-  fs::path dir;
   std::vector<std::uint8_t> original;
   PartyRecords records{};
 };

@@ -2,6 +2,8 @@
 // record's bytes, the layout's fixed texts, and stepping between characters.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "editor_session.h"
 #include "sample_game.h"
 
@@ -64,14 +66,14 @@ TEST(SheetLayout, FirstCharacterOfTheFirstGame) {
 
   EXPECT_EQ(session.rowText(1, 1, 24), "[1/4] Brannoc           ");
   EXPECT_EQ(session.rowText(1, 25, 54), "Saved Game:GAME1.DBS     Path:");
-  EXPECT_EQ(session.rowText(2, 26, 56), "──Human       Male      Fighter");
-  EXPECT_EQ(session.rowText(3), "░     [S]trength: 17  ░ [H]it Points:     85/    92               ?  Vallokar 7 ¿");
+  EXPECT_EQ(session.rowText(2, 26, 56), "──Human───────Male──────Fighter");
+  EXPECT_EQ(session.rowText(3), "░     [S]trength: 17  ░ [H]it Points:     85/    92              ?  Vallokar 7 ¿");
   EXPECT_EQ(session.rowText(4, 1, 23), "░ [I]ntelligence: 8   ░");
   EXPECT_EQ(session.rowText(5, 25, 64), "│          Spe[L]l Level Points        │");
   EXPECT_EQ(session.rowText(7, 25, 64), "│ [F]ire:   0«»   0 [E]arth:   0«»   0 │");
   EXPECT_EQ(session.rowText(11, 28, 50), "──Special [A]bilities──");
-  EXPECT_EQ(session.rowText(12), " 1∞Wand/Dagger  45 11∞Swimming      0 19∞Firearms      0 25∞Artifacts     0");
-  EXPECT_EQ(session.rowText(21, 1, 19), "10∞Hands/Feet    8");
+  EXPECT_EQ(session.rowText(12), " 1∞Wand/Dagger   45 11∞Swimming       0 19∞Firearms       0 25∞Artifacts      0 ");
+  EXPECT_EQ(session.rowText(21, 1, 19), "10∞Hands/Feet     8");
   EXPECT_EQ(session.rowText(22, 1, 12), "Commands:───");
   EXPECT_EQ(session.trimmedRow(23), kSheetCommands1);
   EXPECT_EQ(session.trimmedRow(24), kSheetCommands2);
@@ -124,13 +126,26 @@ TEST(SheetKeys, PlusAndMinusStepThroughTheParty) {
 }
 
 // An arrow arrives as code 0 and its scan code; on the sheet the Up arrow's scan code,
-// "H", opens the hit-point prompt.
+// "H", opens the hit-point prompt. The terminal sends the arrow in the form the program
+// asked for (application cursor keys); the other form is what terminals send that
+// ignore that request.
 TEST(SheetKeys, UpArrowActsAsItsScanCode) {
-  SampleGame game;
-  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("\x1b[A");
-  EXPECT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
+  struct Arrow {
+    const char* what;
+    std::function<void(TerminalSession&)> press;
+  };
+  const Arrow arrows[] = {
+      {"as the terminal sends it", [](TerminalSession& s) { s.pressKey(VTERM_KEY_UP); }},
+      {"as CSI A", [](TerminalSession& s) { s.send("\x1b[A"); }},
+  };
+  for (const Arrow& arrow : arrows) {
+    SCOPED_TRACE(arrow.what);
+    SampleGame game;
+    TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    arrow.press(session);
+    EXPECT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
+  }
 }
 
 }  // namespace

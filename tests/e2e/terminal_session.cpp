@@ -157,6 +157,8 @@ void TerminalSession::send(const std::string& bytes) {
   VTermCallbacks::output(bytes.data(), bytes.size(), this);
 }
 
+void TerminalSession::pressKey(VTermKey key) { vterm_keyboard_key(vterm_, key, VTERM_MOD_NONE); }
+
 bool TerminalSession::pump(std::chrono::milliseconds slice) {
   if (hungUp_) return false;
   pollfd fd{master_, POLLIN, 0};

@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 #include <termios.h>
+#include <vterm_keycodes.h>
 
 #include <chrono>
 #include <filesystem>
@@ -73,6 +74,9 @@ class TerminalSession {
 
   // Writes bytes to the program's keyboard, as typed.
   void send(const std::string& bytes);
+  // Presses a terminal key (arrows, Home, PgUp ...): the emulator sends the bytes a
+  // real terminal would, in the cursor-key mode the program has set.
+  void pressKey(VTermKey key);
 
   // Reads the program's output until the predicate holds (true) or the timeout ends
   // (false). Once it holds, output still in flight is taken in too, so the screen the

@@ -141,6 +141,22 @@ TEST(TerminalSession, KeepsTheAlternateScreenApart) {
   EXPECT_FALSE(session.screenContains("ALT")) << session.dump();
 }
 
+// Keys come out in the cursor-key mode the program has set, as from a real terminal.
+TEST(TerminalSession, PressesKeysInTheProgramsCursorMode) {
+  struct Case {
+    const char* setup;
+    const char* expected;
+  };
+  for (Case c : {Case{"", "033   [   A"}, Case{"printf '\\033[?1h'; ", "033   O   A"}}) {
+    SCOPED_TRACE(c.expected);
+    TerminalSession session =
+        shell(std::string(c.setup) + "stty -icanon -echo min 3; echo ready; od -An -c -N3; sleep 30");
+    ASSERT_TRUE(session.waitForRow(1, "ready")) << session.dump();
+    session.pressKey(VTERM_KEY_UP);
+    EXPECT_TRUE(session.waitForText(c.expected)) << session.dump();
+  }
+}
+
 TEST(TerminalSession, TracksTheCursor) {
   TerminalSession session = shell("printf '\\033[5;17Hx'; sleep 30");
   ASSERT_TRUE(session.waitFor([&] { return session.cell(5, 17).text == "x"; })) << session.dump();

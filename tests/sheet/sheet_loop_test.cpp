@@ -5,11 +5,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "app/program_end.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
+#include "temp_dir.h"
 
 namespace sheet {
 namespace {
@@ -21,15 +20,11 @@ using console::ScriptedBackend;
 class SheetLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // Short, so that messages naming files fit on one row.
-    static int count = 0;
-    dir = fs::temp_directory_path() / ("v7l" + std::to_string(::getpid()) + "-" + std::to_string(++count));
     sample::writeSampleGame(dir);
     state.saveFileName = (dir / "GAME1.DBS").string();
     app::loadCharacters(state);
     original = fileBytes();
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   std::vector<std::uint8_t> fileBytes() {
     std::ifstream in(dir / "GAME1.DBS", std::ios::binary);
@@ -49,7 +44,8 @@ class SheetLoopTest : public ::testing::Test {
   }
   std::string shownRow(int r) { return keys.shown().rowText(r); }
 
-  fs::path dir;
+  const test_support::TempDir temp{"loop"};  // short: messages naming files fit a row
+  const fs::path dir = temp.path();
   std::vector<std::uint8_t> original;
   app::EditorState state;
   ScriptedBackend keys;
