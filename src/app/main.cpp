@@ -60,13 +60,13 @@ int main(int argc, char** argv) {
     terminal.finish(printable(cp437::toUtf8(end.message)));
     return end.exitCode;
   } catch (const console::FileError& error) {
-    terminal.finish(printable("v7edit: saved game " + std::string(error.what())));
+    terminal.finish(printable("v7edit: " + std::string(error.what())));
     return 1;
   } catch (const console::InputClosed&) {
     terminal.finish("v7edit: the terminal closed; nothing was saved.");
     return 1;
   } catch (const std::exception& error) {
-    terminal.finish(printable(std::string("v7edit: ") + error.what()));
+    terminal.finish(printable(error.what()));  // the terminal's own, already one line
     return 1;
   }
   return 0;

@@ -17,8 +17,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Messages read "cannot open "GAME1.DBS": No such file or directory": short, so that
+// they fit a row, and naming the file.
 [[noreturn]] void fail(const fs::path& path, std::string_view what, int error) {
-  std::string message = "\"" + path.string() + "\": " + std::string(what);
+  std::string message = std::string(what) + " \"" + path.string() + "\"";
   if (error != 0) message += ": " + std::string(std::strerror(error));
   throw FileError(message);
 }
@@ -73,11 +75,11 @@ std::optional<fs::path> findCaseBlind(const fs::path& path) {
 
 BinaryFile BinaryFile::openExisting(const fs::path& path) {
   const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) fail(path, "cannot be opened for reading and writing", errno);
+  if (fd < 0) fail(path, "cannot open", errno);
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    fail(path, "is not a regular file", 0);
+    fail(path, "not a regular file:", 0);
   }
   return BinaryFile(fd, path);
 }
@@ -102,7 +104,7 @@ BinaryFile::~BinaryFile() {
 
 std::int64_t BinaryFile::length() const {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) fail(path_, "cannot be examined", errno);
+  if (::fstat(fd_, &info) != 0) fail(path_, "cannot examine", errno);
   return static_cast<std::int64_t>(info.st_size);
 }
 
@@ -112,8 +114,8 @@ std::vector<std::uint8_t> BinaryFile::readAt(std::int64_t offset, std::size_t co
   while (done < count) {
     const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) fail(path_, "cannot be read", errno);
-    if (got == 0) fail(path_, "ends too early", 0);
+    if (got < 0) fail(path_, "cannot read", errno);
+    if (got == 0) fail(path_, "unexpected end of", 0);
     done += static_cast<std::size_t>(got);
   }
   return bytes;
@@ -124,10 +126,10 @@ void BinaryFile::writeAt(std::int64_t offset, const std::vector<std::uint8_t>& b
   while (done < bytes.size()) {
     const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) fail(path_, "cannot be written", put < 0 ? errno : EIO);
+    if (put <= 0) fail(path_, "cannot write", put < 0 ? errno : EIO);
     done += static_cast<std::size_t>(put);
   }
-  if (::fsync(fd_) != 0) fail(path_, "cannot be written to the disk", errno);
+  if (::fsync(fd_) != 0) fail(path_, "cannot flush to disk", errno);
 }
 
 std::vector<std::uint8_t> readUpTo(const fs::path& path, std::int64_t offset, std::size_t count) {
@@ -142,19 +144,19 @@ std::vector<std::uint8_t> readUpTo(const fs::path& path, std::int64_t offset, st
 
 std::string readWholeFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path, "cannot be opened for reading", errno);
+  if (!in) fail(path, "cannot open", errno);
   std::ostringstream text;
   text << in.rdbuf();
-  if (in.bad()) fail(path, "cannot be read", errno);
+  if (in.bad()) fail(path, "cannot read", errno);
   return text.str();
 }
 
 void appendToFile(const fs::path& path, std::string_view text) {
   std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) fail(path, "cannot be opened for appending", errno);
+  if (!out) fail(path, "cannot open for appending", errno);
   out.write(text.data(), static_cast<std::streamsize>(text.size()));
   out.flush();
-  if (!out) fail(path, "cannot be written", errno);
+  if (!out) fail(path, "cannot write", errno);
 }
 
 bool FieldReader::atEnd() const {

@@ -26,8 +26,9 @@ TerminalTooSmall::TerminalTooSmall(int columns, int rows)
     : std::runtime_error(terminalTooSmallMessage(columns, rows)) {}
 
 std::string terminalTooSmallMessage(int columns, int rows) {
-  return "v7edit needs a terminal of at least 80x25 characters; this one is " +
-         std::to_string(columns) + "x" + std::to_string(rows) + ".";
+  // Short enough for the narrow terminal it is shown on.
+  return "v7edit needs an 80x25 terminal; this one is " + std::to_string(columns) + "x" +
+         std::to_string(rows) + ".";
 }
 
 namespace curses_code {
@@ -89,6 +90,18 @@ const FunctionKey kFunctionKeys[] = {
     {KEY_F(10), extendedKey(scan::kF1 + 9)},     // F10
     {KEY_ENTER, ordinaryKey(13)},                // keypad Enter
     {KEY_BACKSPACE, ordinaryKey(8)},             // Backspace where terminfo names it
+};
+
+// Sequences some terminals send whatever mode keypad() asked for: the normal-mode cursor
+// keys (ESC [ A) beside the application-mode ones terminfo names (ESC O A), and the other
+// common spellings of Home, End and the editing keys. Taken only where terminfo left the
+// sequence free.
+const std::pair<const char*, int> kExtraKeySequences[] = {
+    {"\x1b[A", KEY_UP},     {"\x1b[B", KEY_DOWN},   {"\x1b[C", KEY_RIGHT},  {"\x1b[D", KEY_LEFT},
+    {"\x1bOA", KEY_UP},     {"\x1bOB", KEY_DOWN},   {"\x1bOC", KEY_RIGHT},  {"\x1bOD", KEY_LEFT},
+    {"\x1b[H", KEY_HOME},   {"\x1b[F", KEY_END},    {"\x1bOH", KEY_HOME},   {"\x1bOF", KEY_END},
+    {"\x1b[1~", KEY_HOME},  {"\x1b[4~", KEY_END},   {"\x1b[7~", KEY_HOME},  {"\x1b[8~", KEY_END},
+    {"\x1b[2~", KEY_IC},    {"\x1b[3~", KEY_DC},    {"\x1b[5~", KEY_PPAGE}, {"\x1b[6~", KEY_NPAGE},
 };
 
 struct RenamedCharacter {
@@ -396,6 +409,9 @@ TerminalBackend::Terminal& TerminalBackend::started() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
+  for (const auto& [sequence, key] : kExtraKeySequences) {
+    if (key_defined(sequence) == 0) define_key(sequence, key);
+  }
   intrflush(stdscr, FALSE);
   set_escdelay(25);  // a lone Esc is a key here, not the start of a sequence
   curs_set(1);

@@ -17,9 +17,9 @@ SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyR
   const std::int64_t length = file.length();
   const std::int64_t needed = static_cast<std::int64_t>(kRecordSize) * partySize;
   if (length < needed) {
-    throw console::FileError("\"" + path.string() + "\" holds " + std::to_string(length) +
-                             " bytes, too few for " + std::to_string(partySize) +
-                             " characters (" + std::to_string(needed) + " bytes)");
+    throw console::FileError("\"" + path.string() + "\" is too short: " + std::to_string(length) +
+                             " bytes, " + std::to_string(partySize) + " characters need " +
+                             std::to_string(needed));
   }
   SaveFile save(std::move(file), length, partySize);
   const auto bytes = save.file_.readAt(save.recordsOffset_, static_cast<std::size_t>(needed));
@@ -33,7 +33,7 @@ SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyR
 void SaveFile::save(const PartyRecords& records) {
   if (file_.length() != lengthAtLoad_) {
     throw console::FileError("\"" + path().string() +
-                             "\" has changed on disk since it was loaded; nothing was saved");
+                             "\" changed on disk since it was loaded");
   }
   std::vector<std::uint8_t> bytes;
   bytes.reserve(static_cast<std::size_t>(kRecordSize) * partySize_);

@@ -97,10 +97,12 @@ TEST(TerminalColours, DosPairsMapToTerminalLooks) {
   }
 }
 
-TEST(TerminalTooSmallMessage, SaysWhatIsNeededAndWhatThereIs) {
-  const TerminalTooSmall error(70, 20);
-  EXPECT_STREQ(error.what(),
-               "v7edit needs a terminal of at least 80x25 characters; this one is 70x20.");
+// The message is shown on the terminal that is too small, so it must fit one of its rows.
+TEST(TerminalTooSmallMessage, SaysWhatIsNeededAndFitsANarrowRow) {
+  const std::string message = TerminalTooSmall(60, 20).what();
+  EXPECT_NE(message.find("80x25"), std::string::npos) << message;
+  EXPECT_NE(message.find("60x20"), std::string::npos) << message;
+  EXPECT_LT(message.size(), 60u) << message;
 }
 
 }  // namespace

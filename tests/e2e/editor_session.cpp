@@ -46,21 +46,6 @@ std::u32string decodeUtf8(std::string_view text) {
   return out;
 }
 
-std::string utf8(char32_t c) {
-  std::string out;
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return out;
-}
-
 // The DOS print position and colour over the expected screen.
 class Painter {
  public:
@@ -279,7 +264,7 @@ std::string expectedRowText(const ExpectedScreen& expected, int row, const Termi
   std::string out;
   for (int column = 1; column <= 80; ++column) {
     char32_t c = expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)].ch;
-    out += c == U'\0' ? session.cell(row, column).text : utf8(c);
+    out += c == U'\0' ? session.cell(row, column).text : utf8Of(c);
   }
   return out;
 }

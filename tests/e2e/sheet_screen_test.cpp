@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 #include "editor_session.h"
 #include "sample_game.h"
@@ -26,6 +27,8 @@ const SheetCase kSheetCases[] = {
     {"ValuesAtTheLimits", 1, 4, "QUEST2.DBS", "QUEST2.DBS"},
     {"FileOfJustTheParty", 2, 1, "camp3.dbs", "CAMP3.DBS"},
 };
+
+void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.what; }
 
 class SheetScreen : public testing::TestWithParam<SheetCase> {
  protected:

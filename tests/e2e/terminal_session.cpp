@@ -22,9 +22,7 @@
 
 namespace e2e {
 
-namespace {
-
-std::string utf8(char32_t ch) {
+std::string utf8Of(char32_t ch) {
   std::string out;
   auto c = static_cast<std::uint32_t>(ch);
   if (c < 0x80) {
@@ -44,6 +42,8 @@ std::string utf8(char32_t ch) {
   }
   return out;
 }
+
+namespace {
 
 int dosColourOf(const VTermColor& colour, bool foreground) {
   if (foreground ? VTERM_COLOR_IS_DEFAULT_FG(&colour) : VTERM_COLOR_IS_DEFAULT_BG(&colour)) return -1;
@@ -243,7 +243,8 @@ ScreenCell TerminalSession::cell(int row, int column) const {
   } else {
     out.ch = static_cast<char32_t>(c.chars[0]);
     out.text.clear();
-    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i) out.text += utf8(static_cast<char32_t>(c.chars[i]));
+    for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && c.chars[i] != 0; ++i)
+      out.text += utf8Of(static_cast<char32_t>(c.chars[i]));
   }
   out.fg = dosColourOf(c.fg, true);
   out.bg = dosColourOf(c.bg, false);

@@ -57,6 +57,9 @@ struct ExitStatus {
 // bright bit stays. -1 for anything outside 0-15.
 int dosColourFromAnsi(int ansiIndex);
 
+// One character as UTF-8.
+std::string utf8Of(char32_t ch);
+
 // A terminal shows a DOS background of 8-15 as its value minus 8, so that is what a
 // cell drawn on background dosBackground reads back as.
 constexpr int shownBackground(int dosBackground) { return dosBackground % 8; }

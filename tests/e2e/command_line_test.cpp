@@ -1,0 +1,132 @@
+// How the program starts and stops from the shell's point of view: command lines it
+// refuses, a terminal too small, and being interrupted or killed while the sheet shows.
+// Every way out leaves the terminal in its ordinary line mode.
+#include <signal.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "editor_session.h"
+
+namespace e2e {
+namespace {
+
+bool cookedWithEcho(const termios& settings) {
+  return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+}
+
+int nonBlankRows(const TerminalSession& session) {
+  int count = 0;
+  for (int row = 1; row <= session.rows(); ++row) count += session.trimmedRow(row).empty() ? 0 : 1;
+  return count;
+}
+
+// A saved game that cannot be loaded ends the program with status 1 and a message that
+// names the file.
+TEST(CommandLine, RefusesASavedGameThatCannotBeLoaded) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+  };
+  const Case cases[] = {
+      {"missing", "NOSUCH.DBS", [](const std::filesystem::path&) {}},
+      {"one byte short of a party", "SHORT.DBS",
+       [](const std::filesystem::path& p) { writeFileBytes(p, std::vector<unsigned char>(2335, 7)); }},
+      {"empty", "EMPTY.DBS", [](const std::filesystem::path& p) { writeFileBytes(p, {}); }},
+      {"a directory", "FOLDER.DBS", [](const std::filesystem::path& p) { std::filesystem::create_directory(p); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleGame game;
+    c.make(game.dir() / c.name);
+    TerminalSession session(editorOptions(game.dir(), {c.name}));
+    auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 1);
+    EXPECT_TRUE(session.screenContains(c.name)) << session.dump();
+    EXPECT_FALSE(session.altScreen());
+    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
+  }
+}
+
+TEST(CommandLine, WithoutASavedGameNameShowsUsage) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {{"no argument", {}}, {"blanks only", {"   "}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleGame game;
+    TerminalSession session(editorOptions(game.dir(), c.args));
+    auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 2);
+    EXPECT_TRUE(session.screenContains("Usage")) << session.dump();
+    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
+  }
+}
+
+// The sheet needs 80 columns and 25 rows; one short in either is refused, with a message
+// short enough to stand on one row of the terminal it is refused on.
+TEST(CommandLine, RefusesATerminalSmallerThanTheScreen) {
+  struct Case {
+    int rows;
+    int columns;
+  };
+  for (Case c : {Case{20, 70}, Case{24, 80}, Case{25, 79}}) {
+    SCOPED_TRACE(std::to_string(c.columns) + "x" + std::to_string(c.rows));
+    SampleGame game;
+    std::vector<unsigned char> original = readFileBytes(game.gameFile(0));
+    TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}, c.rows, c.columns));
+    auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_NE(status->code, 0);
+    EXPECT_EQ(nonBlankRows(session), 1) << session.dump();
+    EXPECT_FALSE(session.altScreen());
+    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
+    EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+  }
+}
+
+// Interrupted or terminated on the sheet, the program ends without saving and gives the
+// terminal back.
+TEST(CommandLine, InterruptOrTerminateGivesTheTerminalBack) {
+  struct Case {
+    const char* what;
+    std::function<void(TerminalSession&)> stop;
+  };
+  const Case cases[] = {
+      {"Ctrl-C", [](TerminalSession& s) { s.send("\x03"); }},
+      {"SIGTERM", [](TerminalSession& s) { kill(s.pid(), SIGTERM); }},
+      {"SIGHUP", [](TerminalSession& s) { kill(s.pid(), SIGHUP); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleGame game;
+    std::vector<unsigned char> original = readFileBytes(game.gameFile(0));
+    TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    // An edit in memory that must not reach the file.
+    session.send("H");
+    ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
+    session.send("5\r");
+    ASSERT_TRUE(session.waitFor([&] { return session.rowText(3, 39, 44) == "     5"; })) << session.dump();
+
+    c.stop(session);
+    auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_FALSE(status->exited && status->code == 0) << "a killed editor does not report success";
+    EXPECT_FALSE(session.altScreen());
+    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
+    EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,101 @@
+// Editing from the keyboard through to the file: a run of edits on two characters,
+// each prompt and each redrawn value checked on screen, then save and exit, after which
+// the saved game differs from the original in exactly the edited bytes.
+#include <gtest/gtest.h>
+
+#include "editor_session.h"
+
+namespace e2e {
+namespace {
+
+int codePoints(std::string_view utf8) {
+  int count = 0;
+  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
+  return count;
+}
+
+// Keys to send, then the text that must appear at row and column before the next step.
+struct Step {
+  const char* keys;
+  int row;
+  int column;
+  std::string_view shows;
+};
+
+void setWord(std::vector<unsigned char>& bytes, std::size_t at, int value) {
+  bytes[at] = static_cast<unsigned char>(value & 0xFF);
+  bytes[at + 1] = static_cast<unsigned char>((value >> 8) & 0xFF);
+}
+
+TEST(Editing, EditsReachTheFileAndNothingElseChanges) {
+  const Step steps[] = {
+      // Character 1
+      {"S", 24, 1, "Enter Number for Strength:? "},
+      {"18\r", 3, 1, "░     [S]trength: 18  ░"},
+      {"L", 23, 1, "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:"},
+      {"f", 24, 1, "Input Number for Fire [-1=abort]:? "},
+      {"50\r", 7, 25, "│ [F]ire:  50«»  50"},
+      {"A", 23, 1, "Enter Area to max [1-4] or [A]ll or [I]ndividually or [R]aise Only Known:"},
+      {"3", 24, 1, "Max Abilities Group #3 [max=100] [-1=abort] to:? "},
+      {"100\r", 17, 41, "24∞Mind Control 100"},
+      {"A", 23, 1, "Enter Area to max [1-4] or [A]ll or [I]ndividually or [R]aise Only Known:"},
+      {"i", 24, 1, "Enter # to Edit:? "},
+      {"34\r", 25, 1, "Ability # 34 = 5  Now, Enter New Value[-1=abort]:? "},
+      {"77\r", 21, 61, "34∞Kirijutsu     77"},
+      // Refused values change nothing; the command lines coming back show the redraw.
+      {"S", 24, 1, "Enter Number for Strength:? "},
+      {"256\r", 24, 1, kSheetCommands2},
+      {"M", 24, 1, "Max Stats Out to:? "},
+      {"\r", 24, 1, kSheetCommands2},
+      // Character 2
+      {"+", 1, 1, "[2/4] Ysolde "},
+      {"V", 24, 1, "Enter Nu9mber for Vitality:? "},
+      {"20\r", 6, 1, "░     [V]itality: 20  ░"},
+      {"\\", 7, 25, "│ [F]ire:  30«»  30"},
+  };
+
+  SampleGame game;
+  std::vector<unsigned char> expected = readFileBytes(game.gameFile(0));
+  std::size_t record1 = recordOffset(expected.size(), 1);
+  std::size_t record2 = recordOffset(expected.size(), 2);
+  expected[record1 + 368] = 18;
+  setWord(expected, record1 + 40, 50);
+  setWord(expected, record1 + 42, 50);
+  for (std::size_t at = record1 + 394; at <= record1 + 399; ++at) expected[at] = 100;
+  expected[record1 + 409] = 77;
+  expected[record2 + 371] = 20;
+  setWord(expected, record2 + 40, 30);  // restored to the maxima at 42, 46, 58
+  setWord(expected, record2 + 44, 12);
+  setWord(expected, record2 + 56, 9);
+
+  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string("after ") + step.keys);
+    session.send(step.keys);
+    int last = step.column + codePoints(step.shows) - 1;
+    ASSERT_TRUE(session.waitFor([&] { return session.rowText(step.row, step.column, last) == step.shows; }))
+        << session.dump();
+  }
+
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForRow(3, "E[x]it, Save and Exit Program")) << session.dump();
+  session.send("X");
+  auto status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.dump();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_TRUE(session.screenContains("Saved, Now Exiting")) << session.dump();
+
+  std::vector<unsigned char> saved = readFileBytes(game.gameFile(0));
+  ASSERT_EQ(saved.size(), expected.size());
+  for (std::size_t i = 0; i < saved.size(); ++i) {
+    if (saved[i] != expected[i]) {
+      ADD_FAILURE() << "byte " << i << " (record " << (i >= record1 ? (i - record1) / kRecordSize + 1 : 0)
+                    << " offset " << (i >= record1 ? (i - record1) % kRecordSize : i) << "): "
+                    << int(saved[i]) << ", want " << int(expected[i]);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,74 @@
+// The help pages from the sheet: paging through all seven, and leaving early with Esc.
+#include <gtest/gtest.h>
+
+#include "editor_session.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::string_view kHelpPrompt = "Hit a key or Esc to Quit";
+
+// One fixed row that tells each page apart.
+struct PageMark {
+  int row;
+  std::string_view text;
+};
+constexpr PageMark kPages[] = {
+    {1, "Orlo's Help File"},
+    {1, "Byte's 7 and 8 are two bytes that I've had problems solving."},
+    {2, "Item Menu"},
+    {2, "Game Item Database Screen"},
+    {6, "database items, then reads in a file called ItemOthr.DB that consists of:"},
+    {1, "Another thing I added was the # command from the main menu."},
+    {9, "Also, I have taken out some debug commands, and if there were any left,"},
+};
+
+bool waitForPage(TerminalSession& session, int page) {
+  const PageMark& mark = kPages[page - 1];
+  return session.waitFor([&] {
+    return session.trimmedRow(mark.row) == mark.text &&
+           session.rowText(24, 30, 30 + static_cast<int>(kHelpPrompt.size()) - 1) == kHelpPrompt;
+  });
+}
+
+TEST(Help, SevenKeysPassEveryPageBackToTheSheet) {
+  SampleGame game;
+  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  session.send("?");
+  // Enter, space and letters all turn the page.
+  const char* keys[] = {"\r", " ", "a", "Q", "7", "x", "\r"};
+  for (int page = 1; page <= 7; ++page) {
+    SCOPED_TRACE("page " + std::to_string(page));
+    ASSERT_TRUE(waitForPage(session, page)) << session.dump();
+    EXPECT_EQ(session.trimmedRow(24), std::string(29, ' ') + std::string(kHelpPrompt));
+    EXPECT_EQ(session.cell(24, 30).fg, 7);
+    EXPECT_EQ(session.cell(24, 30).bg, shownBackground(9));
+    session.send(keys[page - 1]);
+  }
+  EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EXPECT_TRUE(session.running());
+}
+
+// Esc leaves the help at once: the next screen is the sheet, not page 4, and the sheet
+// takes commands again.
+TEST(Help, EscOnAPageLeavesTheHelp) {
+  SampleGame game;
+  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  session.send("?");
+  ASSERT_TRUE(waitForPage(session, 1)) << session.dump();
+  session.send(" ");
+  ASSERT_TRUE(waitForPage(session, 2)) << session.dump();
+  session.send(" ");
+  ASSERT_TRUE(waitForPage(session, 3)) << session.dump();
+
+  session.send("\x1b");
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EXPECT_FALSE(session.screenContains("Game Item Database Screen")) << session.dump();
+  session.send("+");
+  EXPECT_TRUE(waitForSheet(session, 2)) << session.dump();
+}
+
+}  // namespace
+}  // namespace e2e
