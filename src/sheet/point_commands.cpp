@@ -4,7 +4,10 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
+
+#include "sheet/row_prompt.h"
 
 namespace sheet {
 
@@ -58,13 +61,9 @@ constexpr std::array<RealmCommand, data::kRealmCount> kRealmCommands = {{
 constexpr std::string_view kRealmQuestion =
     "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
 
-// The command prints its own prompt so that a refused entry repeats only "? ".
 std::int16_t askOnRow(console::Console& console, int row, std::string_view prefix,
                       std::string_view label = {}) {
-  console.locate(row, 1);
-  console.printText(prefix);
-  console.printText(label);
-  return console.promptNumber("");
+  return askNumberOnRow(console, row, std::string(prefix) + std::string(label));
 }
 
 // editAttribute finds its row by the attribute's value.

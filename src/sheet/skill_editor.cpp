@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/tables.h"
+#include "sheet/row_prompt.h"
 
 namespace sheet {
 
@@ -26,25 +27,18 @@ void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
 }
 
-// Prints the prompt itself so that a refused entry repeats only "? ".
-std::int16_t askOnRow(console::Console& console, int row, std::string_view prompt) {
-  console.locate(row, 1);
-  console.printText(prompt);
-  return console.promptNumber("");
-}
-
 void askGroup(console::Console& console, CharacterRecord& record, std::uint8_t key) {
   const std::string prompt = std::string("Max Abilities Group #") + static_cast<char>(key) +
                              " [max=100] [-1=abort] to:";
-  maxSkillGroup(record, key - '0', askOnRow(console, kPromptRow, prompt));
+  maxSkillGroup(record, key - '0', askNumberOnRow(console, kPromptRow, prompt));
 }
 
 void askAll(console::Console& console, CharacterRecord& record, std::uint8_t) {
-  maxAllSkills(record, askOnRow(console, kPromptRow, "Max All Abilities [max=100] [-1=abort] to:"));
+  maxAllSkills(record, askNumberOnRow(console, kPromptRow, "Max All Abilities [max=100] [-1=abort] to:"));
 }
 
 void askKnown(console::Console& console, CharacterRecord& record, std::uint8_t) {
-  raiseKnownSkills(record, askOnRow(console, kPromptRow,
+  raiseKnownSkills(record, askNumberOnRow(console, kPromptRow,
                                     "Raise Abilities that are Known [max=100] [-1=abort] to:"));
 }
 
