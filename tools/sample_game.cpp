@@ -52,18 +52,7 @@ constexpr int kAllClasses = 0x3FFF;
 constexpr int kAllRaces = 0x07FF;
 constexpr int kBothSexes = 3;
 
-// Record offsets of the fields the editor decodes or copies into a slot.
-namespace at {
-constexpr int kWeight = 36;
-constexpr int kWeightHigh = 37;
-constexpr int kSlotByte9 = 40;
-constexpr int kClassMask = 50;
-constexpr int kRaceMask = 52;
-constexpr int kSexMask = 54;
-constexpr int kCategory = 56;
-constexpr int kSubtype = 57;
-constexpr int kArmorClass = 64;
-}  // namespace at
+namespace at = data::item_offset;
 
 struct ItemFields {
   std::string name;  // code page 437; may hold a zero byte and junk after it
@@ -234,7 +223,7 @@ ItemRecordBytes buildItemRecord(int n, std::set<std::string>& usedNames) {
   for (std::size_t i = 0; i < f.name.size() && i < kItemNameSize; ++i) {
     record[i] = static_cast<std::uint8_t>(f.name[i]);
   }
-  record[at::kWeight] = static_cast<std::uint8_t>(f.weight);
+  record[at::kWeightTenths] = static_cast<std::uint8_t>(f.weight);
   record[at::kWeightHigh] = static_cast<std::uint8_t>(weightHigh);
   record[at::kSlotByte9] = static_cast<std::uint8_t>(slotByte9);
   putWord(&record[at::kClassMask], f.classMask);
@@ -292,7 +281,7 @@ std::array<std::uint8_t, data::kSlotSize> slotFor(int item) {
   }
   const auto& r = itemTable()[item];
   const auto qs = quantityAndStatus(r[at::kCategory], r[at::kSubtype]);
-  slot[2] = r[at::kWeight];
+  slot[2] = r[at::kWeightTenths];
   slot[3] = r[at::kWeightHigh];
   slot[4] = r[at::kCategory];
   slot[5] = r[at::kSubtype];

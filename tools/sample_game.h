@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "data/character_record.h"
+#include "data/item_database.h"
+#include "data/save_file.h"
 
 namespace sample {
 
@@ -18,7 +20,7 @@ namespace sample {
 inline constexpr std::array<std::string_view, 3> kGameFiles = {"GAME1.DBS", "QUEST2.DBS", "camp3.dbs"};
 // Bytes in front of each saved game's party; camp3.dbs is the party and nothing else.
 inline constexpr std::array<int, 3> kLeadingBytes = {3000, 5123, 0};
-inline constexpr int kPartySize = 4;
+inline constexpr int kPartySize = data::kMaxPartySize;  // every sample game holds a full party
 
 inline constexpr std::string_view kScenarioFile = "SCENARIO.DBS";
 inline constexpr std::string_view kExtraDbFile = "ItemOthr.DB";
@@ -26,10 +28,10 @@ inline constexpr std::string_view kExtraDbFile = "ItemOthr.DB";
 inline constexpr std::array<std::string_view, 4> kOtherDataFiles = {"MSG.DBS", "ORIG.DBS", "NEWGAME.DBS",
                                                                     "PCFILE.DBS"};
 
-inline constexpr int kScenarioHeaderSize = 896;
-inline constexpr int kItemRecordCount = 571;  // record 0 is a dummy
-inline constexpr int kItemRecordSize = 72;
-inline constexpr int kItemNameSize = 20;
+inline constexpr int kScenarioHeaderSize = data::kItemTableOffset;
+inline constexpr int kItemRecordCount = data::kItemRecordCount;  // record 0 is a dummy
+inline constexpr int kItemRecordSize = data::kItemRecordSize;
+inline constexpr int kItemNameSize = data::kItemNameLength;
 inline constexpr int kScenarioTrailerSize = 23;
 
 // Items whose records tests lean on.

@@ -14,7 +14,6 @@ std::filesystem::path EditorState::saveGamePath() const {
 
 void loadCharacters(EditorState& state) {
   data::SaveFile file = data::SaveFile::load(state.saveGamePath(), state.partySize, state.records);
-  state.recordsOffset = file.recordsOffset();
   state.saveFile.emplace(std::move(file));
 }
 

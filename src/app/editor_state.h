@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/tables.h"
+#include "app/version.h"
 #include "data/character_record.h"
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
@@ -15,16 +16,13 @@
 
 namespace app {
 
-constexpr int kMaxPartySize = 4;
-
 struct EditorState {
   std::int16_t partySize = 4;
   std::int16_t currentIndex = 1;
   std::string savePath;      // as typed; empty means the current directory
   std::string saveFileName;  // as given on the command line or chosen, upper case
-  std::int32_t recordsOffset = 0;
   std::string fileMask = "*.dbs";
-  std::string versionText = "1.0";
+  std::string versionText{kVersion};
   bool sortByIndex = true;
   bool wideView = false;
   bool hexView = false;
@@ -33,7 +31,7 @@ struct EditorState {
   std::string extraDbFileName = "ItemOthr.DB";
 
   // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
-  std::array<data::CharacterRecord, kMaxPartySize> records{};
+  data::PartyRecords records{};
   // The saved game opened by the last load; saves go there.
   std::optional<data::SaveFile> saveFile;
   data::ItemDatabase items;
@@ -42,6 +40,9 @@ struct EditorState {
 
   // A one-line message for the user, shown on row 25 under the next sheet drawn.
   std::string notice;
+
+  // Where record 1 starts in the saved game opened by the last load (0 before any).
+  std::int64_t recordsOffset() const { return saveFile ? saveFile->recordsOffset() : 0; }
 
   // The path of the saved game named by savePath and saveFileName.
   std::filesystem::path saveGamePath() const;

@@ -8,6 +8,7 @@
 #include "app/editor_state.h"
 #include "app/program_end.h"
 #include "app/start_up.h"
+#include "app/version.h"
 #include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/files.h"
@@ -41,7 +42,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (tail == "--version") {
-    std::cout << "v7edit " << V7_VERSION << "\n";
+    std::cout << "v7edit " << app::kVersion << "\n";
     return 0;
   }
 

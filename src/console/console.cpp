@@ -81,7 +81,7 @@ KeyCode Console::waitForKey() {
   if (pendingChar_) return readChar();
   backend_.present(screen_);
   const Keystroke key = backend_.nextKeystroke();
-  return key.extended() ? static_cast<KeyCode>(key.scan << 8) : key.code;
+  return keyCodeOf(key);
 }
 
 // Reads one line with echo. The line stops at the end of the row, so typing never

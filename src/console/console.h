@@ -9,32 +9,10 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/keys.h"
 #include "console/screen.h"
 
 namespace console {
-
-// A whole keystroke: the character code of an ordinary key, or 256 x the scan code of
-// an extended key.
-using KeyCode = std::uint16_t;
-
-namespace key {
-constexpr KeyCode kTab = 9;
-constexpr KeyCode kEnter = 13;
-constexpr KeyCode kCtrlN = 14;
-constexpr KeyCode kEsc = 27;
-constexpr KeyCode kHome = 18176;
-constexpr KeyCode kUp = 18432;
-constexpr KeyCode kPgUp = 18688;
-constexpr KeyCode kEnd = 20224;
-constexpr KeyCode kDown = 20480;
-constexpr KeyCode kPgDn = 20736;
-constexpr KeyCode kIns = 20992;
-constexpr KeyCode kDel = 21248;
-}  // namespace key
-
-constexpr std::uint8_t kBackspace = 8;
-constexpr std::uint8_t kEnterChar = 13;
-constexpr std::uint8_t kEscChar = 27;
 
 class Console {
  public:

@@ -334,18 +334,18 @@ struct TerminalBackend::Terminal {
   }
 
   void draw() {
-    const Screen& screen = *latest;
+    const Screen& wanted = *latest;
     const bool full = !shown;
     if (full) werase(stdscr);  // also blanks whatever lies beyond 80x25
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
-        const Cell& cell = screen.cell(row, column);
+        const Cell& cell = wanted.cell(row, column);
         if (full || shown->cell(row, column) != cell) drawCell(row, column, cell);
       }
     }
-    shown = screen;
+    shown = wanted;
     // Column 81 is the position past the end of a full row; the cursor waits on column 80.
-    move(screen.row() - 1, std::min(screen.column(), kColumns) - 1);
+    move(wanted.row() - 1, std::min(wanted.column(), kColumns) - 1);
     refresh();
   }
 

@@ -15,6 +15,22 @@ constexpr int kItemTableOffset = 896;
 constexpr int kWeirdItem = 571;           // the name shown for item numbers 571 and up
 constexpr int kItemNameLength = 20;
 
+// Byte offsets inside a 72-byte item record of the fields the editor decodes or copies
+// into a new slot. Property byte k is record byte 19 + k.
+namespace item_offset {
+constexpr int kName = 0;
+constexpr int kProperties = 20;
+constexpr int kWeightTenths = 36;  // with 37, copied as a pair into a new slot
+constexpr int kWeightHigh = 37;
+constexpr int kSlotByte9 = 40;     // copied into slot byte 9
+constexpr int kClassMask = 50;
+constexpr int kRaceMask = 52;
+constexpr int kSexMask = 54;
+constexpr int kCategory = 56;      // with 57, copied as a pair into a new slot
+constexpr int kSubtype = 57;
+constexpr int kArmorClass = 64;
+}  // namespace item_offset
+
 struct GameItemRecord {
   std::array<std::uint8_t, kItemRecordSize> bytes{};
 };
@@ -31,15 +47,15 @@ class ItemDatabase {
   const std::string& itemName(int item) const { return names_.at(item); }
   const GameItemRecord& itemRecord(int item) const { return records_.at(item); }
   // Property byte k (1-52), that is record byte 19 + k.
-  std::uint8_t propertyByte(int item, int k) const { return byteAt(item, 19 + k); }
+  std::uint8_t propertyByte(int item, int k) const { return byteAt(item, item_offset::kProperties - 1 + k); }
 
-  std::uint8_t weightTenths(int item) const { return byteAt(item, 36); }
-  std::uint16_t classMask(int item) const { return wordAt(item, 50); }
-  std::uint16_t raceMask(int item) const { return wordAt(item, 52); }
-  std::uint8_t sexMask(int item) const { return byteAt(item, 54); }
-  std::uint8_t category(int item) const { return byteAt(item, 56); }
-  std::uint8_t subtype(int item) const { return byteAt(item, 57); }
-  std::uint8_t armorClass(int item) const { return byteAt(item, 64); }
+  std::uint8_t weightTenths(int item) const { return byteAt(item, item_offset::kWeightTenths); }
+  std::uint16_t classMask(int item) const { return wordAt(item, item_offset::kClassMask); }
+  std::uint16_t raceMask(int item) const { return wordAt(item, item_offset::kRaceMask); }
+  std::uint8_t sexMask(int item) const { return byteAt(item, item_offset::kSexMask); }
+  std::uint8_t category(int item) const { return byteAt(item, item_offset::kCategory); }
+  std::uint8_t subtype(int item) const { return byteAt(item, item_offset::kSubtype); }
+  std::uint8_t armorClass(int item) const { return byteAt(item, item_offset::kArmorClass); }
 
   static bool mayUse(std::uint16_t mask, int n) { return n >= 0 && n < 16 && ((mask >> n) & 1) != 0; }
 

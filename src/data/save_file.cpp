@@ -5,12 +5,12 @@
 
 namespace data {
 
-std::int32_t recordsOffsetFor(std::int64_t fileLength, int partySize) {
-  return static_cast<std::int32_t>(fileLength - static_cast<std::int64_t>(kRecordSize) * partySize);
+std::int64_t recordsOffsetFor(std::int64_t fileLength, int partySize) {
+  return fileLength - static_cast<std::int64_t>(kRecordSize) * partySize;
 }
 
 SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records) {
-  if (partySize < 1 || partySize > kMaxRecords) {
+  if (partySize < 1 || partySize > kMaxPartySize) {
     throw console::FileError("a party has 1 to 4 characters, not " + std::to_string(partySize));
   }
   console::BinaryFile file = console::BinaryFile::openExisting(path);

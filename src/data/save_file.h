@@ -12,11 +12,12 @@
 
 namespace data {
 
-constexpr int kMaxRecords = 4;
-using PartyRecords = std::array<CharacterRecord, kMaxRecords>;
+// The largest party a saved game holds, and the size of the record table.
+constexpr int kMaxPartySize = 4;
+using PartyRecords = std::array<CharacterRecord, kMaxPartySize>;
 
 // The file length minus 584 x partySize: where record 1 starts.
-std::int32_t recordsOffsetFor(std::int64_t fileLength, int partySize);
+std::int64_t recordsOffsetFor(std::int64_t fileLength, int partySize);
 
 class SaveFile {
  public:
@@ -26,7 +27,7 @@ class SaveFile {
   static SaveFile load(const std::filesystem::path& path, int partySize, PartyRecords& records);
 
   const std::filesystem::path& path() const { return file_.path(); }
-  std::int32_t recordsOffset() const { return recordsOffset_; }
+  std::int64_t recordsOffset() const { return recordsOffset_; }
   int partySize() const { return partySize_; }
 
   // Writes records 1 to partySize back where they were read, flushed to the disk. If
@@ -42,7 +43,7 @@ class SaveFile {
   console::BinaryFile file_;
   std::int64_t lengthAtLoad_;
   int partySize_;
-  std::int32_t recordsOffset_;
+  std::int64_t recordsOffset_;
 };
 
 }  // namespace data

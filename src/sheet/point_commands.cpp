@@ -7,7 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "sheet/row_prompt.h"
+#include "console/key_table.h"
+#include "console/row_prompt.h"
 
 namespace sheet {
 
@@ -17,8 +18,8 @@ using data::Attribute;
 using data::CharacterRecord;
 using data::Realm;
 
-constexpr int kPromptRow = 24;
-constexpr int kRealmQuestionRow = 23;
+using console::prompt_row::kNumber;
+using console::prompt_row::kQuestion;
 constexpr int kMaxAttribute = 255;
 
 constexpr std::string_view kNumberPrefix = "Enter Number for ";
@@ -43,28 +44,39 @@ constexpr std::array<AttributeCommand, data::kAttributeCount> kAttributeCommands
     {'K', Attribute::kKarma, kNumberPrefix, "Karma:"},
 }};
 
-struct RealmCommand {
-  std::uint8_t key;
-  Realm realm;
-  std::string_view prompt;
+std::int16_t askOnRow(console::Console& console, int row, std::string_view prefix,
+                      std::string_view label = {}) {
+  return console::askNumberOnRow(console, row, std::string(prefix) + std::string(label));
+}
+
+// The number prompt of each realm, in record order.
+constexpr std::array<std::string_view, data::kRealmCount> kRealmPrompts = {
+    "Input Number for Fire [-1=abort]:",  "Input Number for Water [-1=abort]:",
+    "Input Number for Air [-1=abort]:",   "Input Number for Earth [-1=abort]:",
+    "Input Number for Eye [-1=abort]:",   "Input Number for Cross [-1=abort]:",
 };
 
-constexpr std::array<RealmCommand, data::kRealmCount> kRealmCommands = {{
-    {'F', Realm::kFire, "Input Number for Fire [-1=abort]:"},
-    {'W', Realm::kWater, "Input Number for Water [-1=abort]:"},
-    {'A', Realm::kAir, "Input Number for Air [-1=abort]:"},
-    {'E', Realm::kEarth, "Input Number for Earth [-1=abort]:"},
-    {'Y', Realm::kEye, "Input Number for Eye [-1=abort]:"},
-    {'C', Realm::kCross, "Input Number for Cross [-1=abort]:"},
+// Asks for the realm's new maximum; the question on row 23 stays up while it is typed.
+template <Realm realm>
+console::Next askRealm(PointContext& c, console::KeyCode) {
+  c.console.clearBottomRows(2);
+  const std::int16_t value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
+  if (value < 0) return console::Next::kLeave;
+  c.record.setWord(CharacterRecord::maxSpellOffset(realm), value);
+  c.record.setWord(CharacterRecord::currentSpellOffset(realm), c.record.maxSpellPoints(realm));
+  return console::Next::kLeave;
+}
+
+// The keys the realm question shows, one per realm.
+constexpr std::array<console::KeyBinding<PointContext>, data::kRealmCount> kRealmKeys = {{
+    {'F', "F", askRealm<Realm::kFire>},  {'W', "W", askRealm<Realm::kWater>},
+    {'A', "A", askRealm<Realm::kAir>},   {'E', "E", askRealm<Realm::kEarth>},
+    {'Y', "y", askRealm<Realm::kEye>},   {'C', "C", askRealm<Realm::kCross>},
 }};
 
 constexpr std::string_view kRealmQuestion =
     "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
 
-std::int16_t askOnRow(console::Console& console, int row, std::string_view prefix,
-                      std::string_view label = {}) {
-  return askNumberOnRow(console, row, std::string(prefix) + std::string(label));
-}
 
 // editAttribute finds its row by the attribute's value.
 static_assert([] {
@@ -82,7 +94,7 @@ const AttributeCommand& commandFor(Attribute attribute) {
 
 void editHitPoints(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
-  const std::int16_t value = askOnRow(console, kPromptRow, kNumberPrefix, "Hit Points:");
+  const std::int16_t value = askOnRow(console, kNumber, kNumberPrefix, "Hit Points:");
   if (value < 1) return;
   record.setWord(data::offset::kHitPoints, value);
   record.setWord(data::offset::kMaxHitPoints, value);
@@ -91,14 +103,14 @@ void editHitPoints(console::Console& console, CharacterRecord& record) {
 void editAttribute(console::Console& console, CharacterRecord& record, Attribute attribute) {
   const AttributeCommand& command = commandFor(attribute);
   console.clearBottomRows(3);
-  const std::int16_t value = askOnRow(console, kPromptRow, command.prefix, command.label);
+  const std::int16_t value = askOnRow(console, kNumber, command.prefix, command.label);
   if (value < 1 || value > kMaxAttribute) return;
   record.setByte(CharacterRecord::attributeOffset(attribute), static_cast<std::uint8_t>(value));
 }
 
 void maxOutAttributes(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
-  const std::int16_t value = askOnRow(console, kPromptRow, "Max Stats Out to:");
+  const std::int16_t value = askOnRow(console, kNumber, "Max Stats Out to:");
   if (value < 1 || value > kMaxAttribute) return;
   for (const AttributeCommand& command : kAttributeCommands) {
     record.setByte(CharacterRecord::attributeOffset(command.attribute),
@@ -106,22 +118,15 @@ void maxOutAttributes(console::Console& console, CharacterRecord& record) {
   }
 }
 
+std::span<const console::KeyBinding<PointContext>> realmQuestionKeys() { return kRealmKeys; }
+
 void editSpellPoints(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
-  console.locate(kRealmQuestionRow, 1);
+  console.locate(kQuestion, 1);
   console.printText(kRealmQuestion);
-  const std::uint8_t key = console::toUpper(console.readChar());
-  const auto found = std::find_if(kRealmCommands.begin(), kRealmCommands.end(),
-                                  [key](const RealmCommand& c) { return c.key == key; });
-  if (found == kRealmCommands.end()) return;
-
-  // The question on row 23 stays up while the number is typed.
-  console.clearBottomRows(2);
-  const std::int16_t value = askOnRow(console, kPromptRow, found->prompt);
-  if (value < 0) return;
-  record.setWord(CharacterRecord::maxSpellOffset(found->realm), value);
-  record.setWord(CharacterRecord::currentSpellOffset(found->realm),
-                 record.maxSpellPoints(found->realm));
+  PointContext context{console, record};
+  console::dispatch(realmQuestionKeys(), console::KeyCode{console::toUpper(console.readChar())},
+                    context);
 }
 
 std::optional<Attribute> attributeForKey(std::uint8_t upperCaseKey) {

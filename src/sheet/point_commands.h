@@ -5,7 +5,10 @@
 #include <cstdint>
 #include <optional>
 
+#include <span>
+
 #include "console/console.h"
+#include "console/key_table.h"
 #include "data/character_record.h"
 
 namespace sheet {
@@ -24,6 +27,14 @@ void maxOutAttributes(console::Console& console, data::CharacterRecord& record);
 // current spell points. A key that names no realm returns at once; the second half of
 // an extended key stays unread for the caller.
 void editSpellPoints(console::Console& console, data::CharacterRecord& record);
+
+// What the realm question's keys work on.
+struct PointContext {
+  console::Console& console;
+  data::CharacterRecord& record;
+};
+// The keys of the realm question, by upper-cased character.
+std::span<const console::KeyBinding<PointContext>> realmQuestionKeys();
 
 // The attribute a sheet command key names, if any.
 std::optional<data::Attribute> attributeForKey(std::uint8_t upperCaseKey);

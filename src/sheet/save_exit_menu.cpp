@@ -1,5 +1,7 @@
 #include "sheet/save_exit_menu.h"
 
+#include <array>
+
 #include "app/program_end.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
@@ -7,6 +9,9 @@
 namespace sheet {
 
 namespace {
+
+using console::KeyCode;
+using console::Next;
 
 // Saves, or tells the user why not; the success message only follows a finished write.
 bool saveOrExplain(console::Console& con, app::EditorState& state) {
@@ -21,7 +26,36 @@ bool saveOrExplain(console::Console& con, app::EditorState& state) {
   }
 }
 
+Next quitWithoutSaving(SaveMenuContext& c, KeyCode) {
+  c.con.printText("Quitting, No Save", true);
+  throw app::ProgramEnd{0, "Quitting, No Save"};
+}
+
+Next saveAndContinue(SaveMenuContext& c, KeyCode) {
+  if (saveOrExplain(c.con, c.state)) {
+    c.con.printText("Saved, Hit a key", true);
+    c.con.readChar();
+  }
+  return Next::kLeave;
+}
+
+Next saveAndExit(SaveMenuContext& c, KeyCode) {
+  if (saveOrExplain(c.con, c.state)) {
+    c.con.printText("Saved, Now Exiting", true);
+    throw app::ProgramEnd{0, "Saved, Now Exiting"};
+  }
+  return Next::kLeave;
+}
+
+constexpr std::array<console::KeyBinding<SaveMenuContext>, 3> kChoices = {{
+    {'Q', "Q", quitWithoutSaving},
+    {'S', "S", saveAndContinue},
+    {'X', "x", saveAndExit},
+}};
+
 }  // namespace
+
+std::span<const console::KeyBinding<SaveMenuContext>> saveMenuKeys() { return kChoices; }
 
 void runSaveExitMenu(console::Console& con, app::EditorState& state) {
   con.clearScreen();
@@ -29,25 +63,9 @@ void runSaveExitMenu(console::Console& con, app::EditorState& state) {
   con.printText("[S]ave, Continue on with editor", true);
   con.printText("E[x]it, Save and Exit Program", true);
   con.printText("Any other key aborts and continues on with editor", true);
-  switch (console::toUpper(con.readChar())) {
-    case 'Q':
-      con.printText("Quitting, No Save", true);
-      throw app::ProgramEnd{0, "Quitting, No Save"};
-    case 'S':
-      if (saveOrExplain(con, state)) {
-        con.printText("Saved, Hit a key", true);
-        con.readChar();
-      }
-      return;
-    case 'X':
-      if (saveOrExplain(con, state)) {
-        con.printText("Saved, Now Exiting", true);
-        throw app::ProgramEnd{0, "Saved, Now Exiting"};
-      }
-      return;
-    default:
-      return;
-  }
+  SaveMenuContext context{con, state};
+  // Any other key returns to the sheet with nothing written.
+  console::dispatch(saveMenuKeys(), KeyCode{console::toUpper(con.readChar())}, context);
 }
 
 }  // namespace sheet

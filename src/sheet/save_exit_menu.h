@@ -2,10 +2,20 @@
 // save and end the program.
 #pragma once
 
+#include <span>
+
 #include "app/editor_state.h"
 #include "console/console.h"
+#include "console/key_table.h"
 
 namespace sheet {
+
+struct SaveMenuContext {
+  console::Console& con;
+  app::EditorState& state;
+};
+// The menu's choices, by upper-cased character.
+std::span<const console::KeyBinding<SaveMenuContext>> saveMenuKeys();
 
 // Returns to the sheet, or ends the program by throwing app::ProgramEnd.
 void runSaveExitMenu(console::Console& con, app::EditorState& state);

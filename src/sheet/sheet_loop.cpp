@@ -1,10 +1,10 @@
 #include "sheet/sheet_loop.h"
 
 #include <array>
-#include <functional>
 
 #include "console/code_page_437.h"
 #include "console/files.h"
+#include "console/row_prompt.h"
 #include "sheet/character_sheet.h"
 #include "sheet/help_pages.h"
 #include "sheet/point_commands.h"
@@ -16,21 +16,25 @@ namespace sheet {
 namespace {
 
 using console::Console;
+using console::KeyCode;
+using console::Next;
 using app::EditorState;
 
-void setSavePath(Console& con, EditorState& state) {
-  con.clearBottomRows(3);
-  con.locate(23, 1);
-  state.savePath = con.promptText("Enter New Save Path:");
+Next setSavePath(SheetContext& c, KeyCode) {
+  c.con.clearBottomRows(3);
+  c.con.locate(console::prompt_row::kQuestion, 1);
+  c.state.savePath = c.con.promptText("Enter New Save Path:");
+  return Next::kRedraw;
 }
 
 // A new party size reloads every record from the file; a size the record table cannot
 // hold, or a file too short for it, changes nothing.
-void setPartySize(Console& con, EditorState& state) {
-  con.clearBottomRows(3);
-  con.locate(23, 1);
-  const std::int16_t size = con.promptNumber("Enter New Number of Characters");
-  if (size < 1 || size > app::kMaxPartySize) return;
+Next setPartySize(SheetContext& c, KeyCode) {
+  EditorState& state = c.state;
+  c.con.clearBottomRows(3);
+  c.con.locate(console::prompt_row::kQuestion, 1);
+  const std::int16_t size = c.con.promptNumber("Enter New Number of Characters");
+  if (size < 1 || size > data::kMaxPartySize) return Next::kRedraw;
   const auto previousSize = state.partySize;
   const auto previousIndex = state.currentIndex;
   state.partySize = size;
@@ -42,46 +46,97 @@ void setPartySize(Console& con, EditorState& state) {
     state.currentIndex = previousIndex;
     state.notice = std::string("Party size kept: ") + error.what();
   }
+  return Next::kRedraw;
 }
 
-void nextCharacter(EditorState& state) {
-  if (state.currentIndex < state.partySize) ++state.currentIndex;
+Next showHelpPages(SheetContext& c, KeyCode) {
+  showHelp(c.con, c.state.extraDbFileName);
+  return Next::kRedraw;
 }
 
-void previousCharacter(EditorState& state) {
-  if (state.currentIndex > 1) --state.currentIndex;
+Next chooseFile(SheetContext&, KeyCode) { return Next::kRedraw; }      // the file chooser: not built yet
+Next editInventory(SheetContext&, KeyCode) { return Next::kRedraw; }   // the inventory editor: not built yet
+
+Next spellPoints(SheetContext& c, KeyCode) {
+  editSpellPoints(c.con, c.state.current());
+  return Next::kRedraw;
 }
 
-using Command = std::function<void(Console&, EditorState&)>;
+Next hitPoints(SheetContext& c, KeyCode) {
+  editHitPoints(c.con, c.state.current());
+  return Next::kRedraw;
+}
 
-struct SheetCommand {
-  std::uint8_t key;
-  Command run;
-};
+Next oneAttribute(SheetContext& c, KeyCode key) {
+  if (auto attribute = attributeForKey(static_cast<std::uint8_t>(key))) {
+    editAttribute(c.con, c.state.current(), *attribute);
+  }
+  return Next::kRedraw;
+}
 
-// In the order the keys are matched; the attribute keys (S I P V D E R K), which
-// clash with none of these, come after.
-const std::array<SheetCommand, 13> kCommands = {{
-    {'N', setSavePath},
-    {'?', [](Console& con, EditorState& s) { showHelp(con, s.extraDbFileName); }},
-    {'#', setPartySize},
-    {'F', [](Console&, EditorState&) {}},   // file chooser: not built yet
-    {'\t', [](Console&, EditorState&) {}},  // inventory editor: not built yet
-    {'L', [](Console& con, EditorState& s) { editSpellPoints(con, s.current()); }},
-    {'H', [](Console& con, EditorState& s) { editHitPoints(con, s.current()); }},
-    {'M', [](Console& con, EditorState& s) { maxOutAttributes(con, s.current()); }},
-    {'A', [](Console& con, EditorState& s) { editSkills(con, s.current()); }},
-    {'+', [](Console&, EditorState& s) { nextCharacter(s); }},
-    {'-', [](Console&, EditorState& s) { previousCharacter(s); }},
-    {'\\', [](Console&, EditorState& s) { s.current().restorePoints(); }},
-    {console::kEscChar, runSaveExitMenu},
+Next allAttributes(SheetContext& c, KeyCode) {
+  maxOutAttributes(c.con, c.state.current());
+  return Next::kRedraw;
+}
+
+Next skills(SheetContext& c, KeyCode) {
+  editSkills(c.con, c.state.current());
+  return Next::kRedraw;
+}
+
+Next nextCharacter(SheetContext& c, KeyCode) {
+  if (c.state.currentIndex < c.state.partySize) ++c.state.currentIndex;
+  return Next::kRedraw;
+}
+
+Next previousCharacter(SheetContext& c, KeyCode) {
+  if (c.state.currentIndex > 1) --c.state.currentIndex;
+  return Next::kRedraw;
+}
+
+Next restorePoints(SheetContext& c, KeyCode) {
+  c.state.current().restorePoints();
+  return Next::kRedraw;
+}
+
+Next saveExitMenu(SheetContext& c, KeyCode) {
+  runSaveExitMenu(c.con, c.state);
+  return Next::kRedraw;
+}
+
+using Binding = console::KeyBinding<SheetContext>;
+
+// In the order the keys are matched. The labels are the keys as the command lines and
+// the field labels of the sheet show them.
+constexpr std::array<Binding, 21> kCommands = {{
+    {'N', "N", setSavePath},
+    {'?', "?", showHelpPages},
+    {'#', "#", setPartySize},
+    {'F', "F", chooseFile},
+    {console::key::kTab, "Tab", editInventory},
+    {'L', "L", spellPoints},
+    {'H', "H", hitPoints},
+    {'S', "S", oneAttribute},
+    {'I', "I", oneAttribute},
+    {'P', "P", oneAttribute},
+    {'V', "V", oneAttribute},
+    {'D', "D", oneAttribute},
+    {'E', "E", oneAttribute},
+    {'R', "R", oneAttribute},
+    {'K', "K", oneAttribute},
+    {'M', "M", allAttributes},
+    {'A', "A", skills},
+    {'+', "+", nextCharacter},
+    {'-', "-", previousCharacter},
+    {'\\', "\\", restorePoints},
+    {console::key::kEsc, "Esc", saveExitMenu},
 }};
 
 void showNotice(Console& con, EditorState& state) {
   if (state.notice.empty()) return;
   const int row = con.screen().row(), column = con.screen().column();
   con.setColor(14, 4);
-  con.locate(25, 1);
+  con.locate(console::kRows, 1);
   con.printText(cp437::fromUtf8(state.notice).substr(0, console::kColumns));
   con.setColor(7, 9);
   con.locate(row, column);
@@ -90,24 +145,18 @@ void showNotice(Console& con, EditorState& state) {
 
 }  // namespace
 
+std::span<const console::KeyBinding<SheetContext>> sheetCommands() { return kCommands; }
+
 bool runSheetCommand(Console& con, EditorState& state, std::uint8_t command) {
-  for (const auto& entry : kCommands) {
-    if (entry.key == command) {
-      entry.run(con, state);
-      return true;
-    }
-  }
-  if (auto attribute = attributeForKey(command)) {
-    editAttribute(con, state.current(), *attribute);
-    return true;
-  }
-  return false;
+  SheetContext context{con, state};
+  return console::dispatch(sheetCommands(), KeyCode{command}, context).has_value();
 }
 
 void runSheet(Console& con, EditorState& state) {
   while (true) {
     drawSheet(con, state);
     showNotice(con, state);
+    // Every command, and every key that is none, ends with the whole sheet drawn again.
     runSheetCommand(con, state, console::toUpper(con.readChar()));
   }
 }

@@ -2,10 +2,23 @@
 // command, an editing command, help, the inventory editor or the save/exit menu.
 #pragma once
 
+#include <cstdint>
+#include <span>
+
 #include "app/editor_state.h"
 #include "console/console.h"
+#include "console/key_table.h"
 
 namespace sheet {
+
+// What the sheet's commands work on.
+struct SheetContext {
+  console::Console& con;
+  app::EditorState& state;
+};
+
+// The sheet's commands in the order they are matched, keyed by the upper-cased character.
+std::span<const console::KeyBinding<SheetContext>> sheetCommands();
 
 // Never returns normally; the program ends by app::ProgramEnd from the save/exit menu.
 void runSheet(console::Console& con, app::EditorState& state);

@@ -7,7 +7,8 @@
 #include <string_view>
 
 #include "app/tables.h"
-#include "sheet/row_prompt.h"
+#include "console/key_table.h"
+#include "console/row_prompt.h"
 
 namespace sheet {
 
@@ -16,9 +17,11 @@ namespace {
 using app::SkillTable;
 using data::CharacterRecord;
 
-constexpr int kMenuRow = 23;
-constexpr int kPromptRow = 24;
-constexpr int kSecondPromptRow = 25;
+using console::KeyCode;
+using console::Next;
+using console::prompt_row::kFollowUp;
+using console::prompt_row::kNumber;
+using console::prompt_row::kQuestion;
 constexpr int kMaxSkill = 100;
 
 bool storable(int value) { return value >= 0 && value <= kMaxSkill; }
@@ -27,38 +30,40 @@ void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
 }
 
-void askGroup(console::Console& console, CharacterRecord& record, std::uint8_t key) {
+Next askGroup(SkillContext& c, KeyCode key) {
   const std::string prompt = std::string("Max Abilities Group #") + static_cast<char>(key) +
                              " [max=100] [-1=abort] to:";
-  maxSkillGroup(record, key - '0', askNumberOnRow(console, kPromptRow, prompt));
+  maxSkillGroup(c.record, key - '0', console::askNumberOnRow(c.console, kNumber, prompt));
+  return Next::kLeave;
 }
 
-void askAll(console::Console& console, CharacterRecord& record, std::uint8_t) {
-  maxAllSkills(record, askNumberOnRow(console, kPromptRow, "Max All Abilities [max=100] [-1=abort] to:"));
+Next askAll(SkillContext& c, KeyCode) {
+  maxAllSkills(c.record, console::askNumberOnRow(c.console, kNumber,
+                                                 "Max All Abilities [max=100] [-1=abort] to:"));
+  return Next::kLeave;
 }
 
-void askKnown(console::Console& console, CharacterRecord& record, std::uint8_t) {
-  raiseKnownSkills(record, askNumberOnRow(console, kPromptRow,
-                                    "Raise Abilities that are Known [max=100] [-1=abort] to:"));
+Next askKnown(SkillContext& c, KeyCode) {
+  raiseKnownSkills(c.record, console::askNumberOnRow(
+                                 c.console, kNumber,
+                                 "Raise Abilities that are Known [max=100] [-1=abort] to:"));
+  return Next::kLeave;
 }
 
-void askOne(console::Console& console, CharacterRecord& record, std::uint8_t) {
-  editOneSkill(console, record);
+Next askOne(SkillContext& c, KeyCode) {
+  editOneSkill(c.console, c.record);
+  return Next::kLeave;
 }
 
-struct MenuEntry {
-  std::uint8_t key;  // upper case
-  void (*run)(console::Console&, CharacterRecord&, std::uint8_t key);
-};
-
-constexpr std::array<MenuEntry, 7> kMenu = {{
-    {'1', askGroup},
-    {'2', askGroup},
-    {'3', askGroup},
-    {'4', askGroup},
-    {'A', askAll},
-    {'R', askKnown},
-    {'I', askOne},
+// The menu's keys by upper-cased character; the labels are as the question shows them.
+constexpr std::array<console::KeyBinding<SkillContext>, 7> kMenu = {{
+    {'1', "1-4", askGroup},
+    {'2', "1-4", askGroup},
+    {'3', "1-4", askGroup},
+    {'4', "1-4", askGroup},
+    {'A', "A", askAll},
+    {'R', "R", askKnown},
+    {'I', "I", askOne},
 }};
 
 constexpr std::string_view kMenuQuestion =
@@ -68,16 +73,13 @@ constexpr std::string_view kMenuQuestion =
 
 void editSkills(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
-  console.locate(kMenuRow, 1);
+  console.locate(kQuestion, 1);
   console.printText(kMenuQuestion);
-  const std::uint8_t key = console::toUpper(console.readChar());
-  for (const MenuEntry& entry : kMenu) {
-    if (entry.key == key) {
-      entry.run(console, record, key);
-      return;
-    }
-  }
+  SkillContext context{console, record};
+  console::dispatch(skillMenuKeys(), KeyCode{console::toUpper(console.readChar())}, context);
 }
+
+std::span<const console::KeyBinding<SkillContext>> skillMenuKeys() { return kMenu; }
 
 void maxSkillGroup(CharacterRecord& record, int group, int value) {
   if (group < 1 || group > SkillTable::kGroupCount || !storable(value)) return;
@@ -98,12 +100,12 @@ void raiseKnownSkills(CharacterRecord& record, int value) {
 }
 
 void editOneSkill(console::Console& console, CharacterRecord& record) {
-  console.locate(kPromptRow, 1);
+  console.locate(kNumber, 1);
   // This prompt goes through promptNumber itself, so a refused entry shows it again.
   const int n = console.promptNumber("Enter # to Edit:");
   if (n < 1 || n > SkillTable::kSkillCount) return;
 
-  console.locate(kSecondPromptRow, 1);
+  console.locate(kFollowUp, 1);
   console.printText("Ability #");
   console.printNumber(n);
   console.printText("=");

@@ -2,10 +2,21 @@
 // skills, or a single skill by its number.
 #pragma once
 
+#include <span>
+
 #include "console/console.h"
+#include "console/key_table.h"
 #include "data/character_record.h"
 
 namespace sheet {
+
+// What the skill menu's keys work on.
+struct SkillContext {
+  console::Console& console;
+  data::CharacterRecord& record;
+};
+// The keys of the skill menu, by upper-cased character.
+std::span<const console::KeyBinding<SkillContext>> skillMenuKeys();
 
 // Asks which way to edit, then for the value; any other key returns unchanged.
 void editSkills(console::Console& console, data::CharacterRecord& record);

@@ -44,7 +44,7 @@ TEST_F(StartUpTest, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(state.saveFileName, "CAMP3.DBS");
   EXPECT_EQ(state.currentIndex, 1);
   EXPECT_EQ(state.partySize, 4);
-  EXPECT_EQ(state.recordsOffset, 0);
+  EXPECT_EQ(state.recordsOffset(), 0);
   EXPECT_EQ(state.records[0], sample::character(2, 1));
   EXPECT_EQ(shownRow(1).substr(25 - 1, 20), "Saved Game:CAMP3.DBS");
   EXPECT_EQ(shownRow(25), std::string(80, ' ')) << "SCENARIO.DBS was found";

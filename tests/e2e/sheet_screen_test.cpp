@@ -59,7 +59,7 @@ TEST_P(SheetScreen, ShowsTheRecordCellByCell) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleCharacters, SheetScreen, testing::ValuesIn(kSheetCases),
-                         [](const testing::TestParamInfo<SheetCase>& info) { return info.param.what; });
+                         [](const testing::TestParamInfo<SheetCase>& param) { return param.param.what; });
 
 // The same sheet as literal text, so the layout can be read here without the model.
 TEST(SheetLayout, FirstCharacterOfTheFirstGame) {

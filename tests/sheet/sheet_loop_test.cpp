@@ -98,7 +98,7 @@ TEST_F(SheetLoopTest, PartySizeCommand) {
     EXPECT_EQ(state.partySize, c.size);
     EXPECT_EQ(state.records[0].byte(data::offset::kHitPoints) != 1, c.reloaded);
     EXPECT_EQ(state.currentIndex, c.reloaded ? 1 : 2);
-    EXPECT_EQ(state.recordsOffset, static_cast<std::int32_t>(original.size()) - 584 * c.size);
+    EXPECT_EQ(state.recordsOffset(), static_cast<std::int64_t>(original.size()) - 584 * c.size);
   }
 }
 
@@ -122,7 +122,7 @@ TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
   run();
   EXPECT_EQ(state.savePath, "elsewhere");
   const auto after = fileBytes();
-  EXPECT_EQ(after[state.recordsOffset + data::offset::kHitPoints], 77);
+  EXPECT_EQ(after[state.recordsOffset() + data::offset::kHitPoints], 77);
 }
 
 TEST_F(SheetLoopTest, SaveMenuChoices) {
@@ -163,7 +163,7 @@ TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
   EXPECT_EQ(end.message, "Saved, Now Exiting");
   const auto after = fileBytes();
   ASSERT_EQ(after.size(), original.size());
-  const std::size_t hp = state.recordsOffset + 584 + data::offset::kHitPoints;
+  const std::size_t hp = state.recordsOffset() + 584 + data::offset::kHitPoints;
   for (std::size_t i = 0; i < after.size(); ++i) {
     if (i == hp || i == hp + 1 || i == hp + 2 || i == hp + 3) continue;
     ASSERT_EQ(after[i], original[i]) << "byte " << i;
