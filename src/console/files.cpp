@@ -208,39 +208,4 @@ std::optional<long> FieldReader::readNumber() {
   return value;
 }
 
-bool matchesWildcard(std::string_view name, std::string_view pattern) {
-  // Iterative match with backtracking to the last "*".
-  std::size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && (pattern[p] == '?' ||
-        toUpper(static_cast<std::uint8_t>(pattern[p])) == toUpper(static_cast<std::uint8_t>(name[n])))) {
-      ++n;
-      ++p;
-    } else if (p < pattern.size() && pattern[p] == '*') {
-      starP = p++;
-      starN = n;
-    } else if (starP != std::string_view::npos) {
-      p = starP + 1;
-      n = ++starN;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
-}
-
-std::vector<std::string> findFiles(const fs::path& directory, std::string_view pattern) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    const std::string name = it->path().filename().string();
-    if (matchesWildcard(name, pattern)) names.push_back(name);
-  }
-  return names;
-}
-
 }  // namespace console

@@ -78,9 +78,4 @@ class FieldReader {
   std::size_t pos_ = 0;
 };
 
-// The names in a directory matching a DOS wildcard pattern (* and ?), compared without
-// regard to case; ordinary files only, never directories. Names as stored on disk.
-std::vector<std::string> findFiles(const std::filesystem::path& directory, std::string_view pattern);
-bool matchesWildcard(std::string_view name, std::string_view pattern);
-
 }  // namespace console

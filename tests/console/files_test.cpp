@@ -24,18 +24,6 @@ TEST(Files, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(dosPath("SAVES\\GAME1.DBS"), fs::path("SAVES/GAME1.DBS"));
 }
 
-TEST(Files, WildcardsMatchWithoutRegardToCase) {
-  struct Case { const char* name; const char* pattern; bool match; };
-  const Case cases[] = {
-      {"GAME1.DBS", "*.dbs", true}, {"camp.dbs", "*.DBS", true}, {"game.dbsx", "*.dbs", false},
-      {"A.DB", "?.DB", true},       {"AB.DB", "?.DB", false},    {"x", "*", true},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.name) + " ~ " + c.pattern);
-    EXPECT_EQ(matchesWildcard(c.name, c.pattern), c.match);
-  }
-}
-
 TEST(Files, FieldReaderSplitsAtCommasAndLineEnds) {
   FieldReader reader("  \"a, b\" , 12 ,x\r\n-3\n");
   EXPECT_EQ(reader.readText(), "a, b");
