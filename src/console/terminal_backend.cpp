@@ -4,6 +4,8 @@
 #include "console/terminal_backend.h"
 
 #include <curses.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -118,6 +120,103 @@ const RenamedCharacter kRenamedCharacters[] = {
     {0, std::nullopt},     // Ctrl-Space: a code 0 would read as an extended key
 };
 
+// ---- Alt chords ---------------------------------------------------------------------
+
+// A key of the US keyboard that has an Alt chord: the character it sends without and
+// with Shift, and the DOS scan code of Alt with it. DOS gives Alt+Shift+key the code of
+// Alt+key, so both characters lead to the one chord.
+struct AltCharacterKey {
+  char plain;
+  char shifted;
+  std::uint8_t altScan;
+};
+
+const AltCharacterKey kAltCharacterKeys[] = {
+    {'1', '!', 120}, {'2', '@', 121}, {'3', '#', 122},  {'4', '$', 123},  {'5', '%', 124},
+    {'6', '^', 125}, {'7', '&', 126}, {'8', '*', 127},  {'9', '(', 128},  {'0', ')', 129},
+    {'-', '_', 130}, {'=', '+', 131},
+    {'q', 'Q', 16},  {'w', 'W', 17},  {'e', 'E', 18},   {'r', 'R', 19},   {'t', 'T', 20},
+    {'y', 'Y', 21},  {'u', 'U', 22},  {'i', 'I', 23},   {'o', 'O', 24},   {'p', 'P', 25},
+    {'[', '{', 26},  {']', '}', 27},
+    {'a', 'A', 30},  {'s', 'S', 31},  {'d', 'D', 32},   {'f', 'F', 33},   {'g', 'G', 34},
+    {'h', 'H', 35},  {'j', 'J', 36},  {'k', 'K', 37},   {'l', 'L', 38},   {';', ':', 39},
+    {'\'', '"', 40}, {'`', '~', 41},  {'\\', '|', 43},
+    {'z', 'Z', 44},  {'x', 'X', 45},  {'c', 'C', 46},   {'v', 'V', 47},   {'b', 'B', 48},
+    {'n', 'N', 49},  {'m', 'M', 50},  {',', '<', 51},   {'.', '>', 52},   {'/', '?', 53},
+};
+
+// Keys that arrive as control characters or extended keys, with the DOS scan code of
+// Alt with each.
+struct AltOtherKey {
+  Keystroke key;
+  std::uint8_t altScan;
+};
+
+const AltOtherKey kAltOtherKeys[] = {
+    {ordinaryKey(kBackspace), 14},      {ordinaryKey(kEnterChar), 28},
+    {ordinaryKey(9), 165},              // Tab
+    {extendedKey(scan::kHome), 151},    {extendedKey(scan::kUp), 152},
+    {extendedKey(scan::kPgUp), 153},    {extendedKey(scan::kLeft), 155},
+    {extendedKey(scan::kRight), 157},   {extendedKey(scan::kEnd), 159},
+    {extendedKey(scan::kDown), 160},    {extendedKey(scan::kPgDn), 161},
+    {extendedKey(scan::kIns), 162},     {extendedKey(scan::kDel), 163},
+    {extendedKey(scan::kF1 + 0), 104},  {extendedKey(scan::kF1 + 1), 105},
+    {extendedKey(scan::kF1 + 2), 106},  {extendedKey(scan::kF1 + 3), 107},
+    {extendedKey(scan::kF1 + 4), 108},  {extendedKey(scan::kF1 + 5), 109},
+    {extendedKey(scan::kF1 + 6), 110},  {extendedKey(scan::kF1 + 7), 111},
+    {extendedKey(scan::kF1 + 8), 112},  {extendedKey(scan::kF1 + 9), 113},
+};
+
+// ---- Messages -----------------------------------------------------------------------
+
+struct DecodedCharacter {
+  char32_t ch;
+  std::size_t length;
+};
+
+// The UTF-8 character at the start of text, if the bytes there are one: shortest form,
+// no surrogate, nothing past U+10FFFF.
+std::optional<DecodedCharacter> utf8CharacterAt(std::string_view text) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(0);
+  if (lead < 0x80) return DecodedCharacter{lead, 1};
+  std::size_t length = 0;
+  char32_t ch = 0;
+  unsigned char low = 0x80;  // the range the second byte must lie in
+  unsigned char high = 0xBF;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    ch = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    ch = lead & 0x0F;
+    if (lead == 0xE0) low = 0xA0;   // shorter forms
+    if (lead == 0xED) high = 0x9F;  // surrogates
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    ch = lead & 0x07;
+    if (lead == 0xF0) low = 0x90;
+    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
+  } else {
+    return std::nullopt;
+  }
+  if (text.size() < length) return std::nullopt;
+  for (std::size_t i = 1; i < length; ++i) {
+    const unsigned char next = byte(i);
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return std::nullopt;
+    ch = (ch << 6) | (next & 0x3F);
+  }
+  return DecodedCharacter{ch, length};
+}
+
+bool isControlCharacter(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
+
+std::string hexEscape(const char* prefix, unsigned value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%s%0*X", prefix, digits, value);
+  return text;
+}
+
 // ---- Restoring the terminal on the way out ------------------------------------------
 
 // One curses terminal per process; these let the signal, exit and terminate handlers
@@ -133,14 +232,7 @@ void restoreTerminalNow() {
   }
 }
 
-// endwin() is not async-signal-safe by the letter, but it is what ncurses's own
-// handlers do, and the alternative is leaving the user's terminal raw.
-extern "C" void restoreAndReraise(int sig) {
-  restoreTerminalNow();
-  // SA_RESETHAND has put back the default action, so this ends the process with an
-  // exit status that names the signal.
-  std::raise(sig);
-}
+extern "C" void restoreAndReraise(int sig);
 
 extern "C" void restoreAtExit() { restoreTerminalNow(); }
 
@@ -180,19 +272,38 @@ extern "C" void suspendAndResume(int sig) {
 
 // The signals that must not leave the terminal raw. The fatal ones run once
 // (SA_RESETHAND) and leave the default action behind for the re-raise.
+// A fatal one leaves a line on the restored terminal, so that the user knows the edits
+// in memory went with it.
 struct SignalHandler {
   int sig;
   void (*handler)(int);
-  unsigned flags;  // SA_RESETHAND does not fit an int
+  unsigned flags;       // SA_RESETHAND does not fit an int
+  const char* farewell;  // for the fatal ones
 };
 const SignalHandler kSignalHandlers[] = {
-    {SIGINT, restoreAndReraise, SA_RESETHAND},   // Ctrl-C
-    {SIGTERM, restoreAndReraise, SA_RESETHAND},  // kill
-    {SIGHUP, restoreAndReraise, SA_RESETHAND},   // the terminal went away
-    {SIGQUIT, restoreAndReraise, SA_RESETHAND},  // Ctrl-backslash
-    {SIGTSTP, suspendAndResume, SA_RESTART},     // Ctrl-Z
+    {SIGINT, restoreAndReraise, SA_RESETHAND, "v7edit: interrupted (Ctrl-C); nothing was saved on the way out.\n"},
+    {SIGTERM, restoreAndReraise, SA_RESETHAND, "v7edit: terminated; nothing was saved on the way out.\n"},
+    {SIGHUP, restoreAndReraise, SA_RESETHAND, "v7edit: the terminal hung up; nothing was saved on the way out.\n"},
+    {SIGQUIT, restoreAndReraise, SA_RESETHAND, "v7edit: quit (Ctrl-\\); nothing was saved on the way out.\n"},
+    {SIGTSTP, suspendAndResume, SA_RESTART, nullptr},  // Ctrl-Z
 };
 constexpr std::size_t kSignalCount = std::size(kSignalHandlers);
+
+// endwin() is not async-signal-safe by the letter, but it is what ncurses's own
+// handlers do, and the alternative is leaving the user's terminal raw. The farewell
+// goes out with write(), which is.
+extern "C" void restoreAndReraise(int sig) {
+  restoreTerminalNow();
+  for (const SignalHandler& row : kSignalHandlers) {
+    if (row.sig != sig || row.farewell == nullptr) continue;
+    if (::write(STDERR_FILENO, row.farewell, std::strlen(row.farewell)) < 0) {
+      // nowhere left to say it
+    }
+  }
+  // SA_RESETHAND has put back the default action, so this ends the process with an
+  // exit status that names the signal.
+  std::raise(sig);
+}
 struct sigaction gPreviousActions[kSignalCount];
 bool gHandlerInstalled[kSignalCount] = {};
 
@@ -245,6 +356,29 @@ void stopCurses(SCREEN* screen) {
   std::fflush(stdout);
 }
 
+// The same words for every terminal that cannot be used: names its TERM, then why.
+std::string cannotUseTerminalMessage(std::string_view why) {
+  const char* term = std::getenv("TERM");
+  return escapeControlCharacters(std::string("v7edit cannot use this terminal (TERM=") +
+                                 (term != nullptr ? term : "") + ")") +
+         std::string(why) + ".";
+}
+
+bool canPlaceCursor() {
+  const char* cup = tigetstr("cup");
+  return cup != nullptr && cup != reinterpret_cast<const char*>(-1) && *cup != '\0';
+}
+
+// Ctrl-S and Ctrl-Q are keys here: with flow control on, Ctrl-S would freeze the screen
+// while the keys typed after it still act. cbreak() leaves the signal keys on.
+void turnOffFlowControl() {
+  termios settings{};
+  if (tcgetattr(STDIN_FILENO, &settings) != 0) return;
+  settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
+  if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) return;
+  def_prog_mode();  // the mode curses puts back after Ctrl-Z and fg
+}
+
 bool smallerThanScreen(int columns, int rows) { return columns < kColumns || rows < kRows; }
 
 // DOS numbers its palette black, blue, green, cyan, red, magenta, brown, grey; ANSI has
@@ -273,6 +407,64 @@ std::optional<Keystroke> keystrokeForCursesInput(int status, wint_t ch) {
     return ordinaryKey(*byte);
   }
   return std::nullopt;
+}
+
+std::optional<Keystroke> altChordFor(Keystroke key) {
+  for (const AltOtherKey& row : kAltOtherKeys) {
+    if (row.key == key) return extendedKey(row.altScan);
+  }
+  if (key.extended()) return std::nullopt;
+  for (const AltCharacterKey& row : kAltCharacterKeys) {
+    if (key.code == static_cast<std::uint8_t>(row.plain) ||
+        key.code == static_cast<std::uint8_t>(row.shifted)) {
+      return extendedKey(row.altScan);
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<Keystroke> AltChordDecoder::feed(std::optional<Keystroke> input) {
+  const bool esc = input == ordinaryKey(kEscChar);
+  if (!holdingEsc_) {
+    if (esc) {
+      holdingEsc_ = true;
+      return std::nullopt;
+    }
+    return input;
+  }
+  // Esc Esc is two presses of Esc; the second may still start a chord of its own.
+  if (esc) return input;
+  holdingEsc_ = false;
+  if (!input) return std::nullopt;
+  return altChordFor(*input);
+}
+
+std::optional<Keystroke> AltChordDecoder::inputIdle() {
+  if (!holdingEsc_) return std::nullopt;
+  holdingEsc_ = false;
+  return ordinaryKey(kEscChar);
+}
+
+std::string escapeControlCharacters(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  while (!utf8.empty()) {
+    const auto decoded = utf8CharacterAt(utf8);
+    if (!decoded) {
+      out += hexEscape("\\x", static_cast<unsigned char>(utf8.front()), 2);
+      utf8.remove_prefix(1);
+      continue;
+    }
+    if (!isControlCharacter(decoded->ch)) {
+      out.append(utf8.substr(0, decoded->length));
+    } else if (decoded->ch < 0x80) {
+      out += hexEscape("\\x", decoded->ch, 2);
+    } else {
+      out += hexEscape("\\u", decoded->ch, 4);
+    }
+    utf8.remove_prefix(decoded->length);
+  }
+  return out;
 }
 
 TerminalLook terminalLookFor(std::uint8_t fg, std::uint8_t bg, int terminalColors) {
@@ -305,6 +497,7 @@ struct TerminalBackend::Terminal {
   std::optional<Screen> latest;  // the screen last presented
   std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
   bool tooSmall = false;
+  AltChordDecoder keys;
 
   short pairFor(short fg, short bg) {
     const auto [it, added] = pairs.try_emplace({fg, bg}, 0);
@@ -382,20 +575,33 @@ TerminalBackend::TerminalBackend() = default;
 
 TerminalBackend::~TerminalBackend() { shutdown(); }
 
+void TerminalBackend::start() {
+  if (!closed_) started();
+}
+
 TerminalBackend::Terminal& TerminalBackend::started() {
   if (terminal_) return *terminal_;
 
+  // Checked first: with the output redirected, curses would write its escape codes
+  // into the file.
+  if (isatty(STDOUT_FILENO) == 0) {
+    throw TerminalUnusable("v7edit needs a terminal; its standard output is not one.");
+  }
   chooseCharacterLocale();
   installRestoreHandlers();
   // newterm rather than initscr: initscr exits the process when there is no terminal.
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     removeRestoreHandlers();
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("v7edit cannot use this terminal (TERM=") +
-                             (term != nullptr ? term : "") + ").");
+    throw TerminalUnusable(cannotUseTerminalMessage(""));
   }
   gCursesActive = 1;
+  // A terminal that can only print line after line (TERM=dumb) would show the screen
+  // as one long line.
+  if (!canPlaceCursor()) {
+    stopCurses(screen);
+    throw TerminalUnusable(cannotUseTerminalMessage(": it cannot place the cursor"));
+  }
 
   int rows = 0;
   int columns = 0;
@@ -413,6 +619,7 @@ TerminalBackend::Terminal& TerminalBackend::started() {
     if (key_defined(sequence) == 0) define_key(sequence, key);
   }
   intrflush(stdscr, FALSE);
+  turnOffFlowControl();
   set_escdelay(25);  // a lone Esc is a key here, not the start of a sequence
   curs_set(1);
 
@@ -437,10 +644,18 @@ Keystroke TerminalBackend::nextKeystroke() {
   if (closed_) throw InputClosed();
   Terminal& terminal = started();
   for (;;) {
+    // Behind an Esc only input already waiting counts: a terminal sends Alt+key as Esc
+    // and the key in one go, while a user pressing Esc and then a key does not.
+    const bool onlyWaiting = terminal.keys.holdingEsc();
+    wtimeout(stdscr, onlyWaiting ? 0 : -1);
     wint_t ch = 0;
     errno = 0;
     const int status = wget_wch(stdscr, &ch);
     if (status == ERR) {
+      if (onlyWaiting) {
+        if (auto key = terminal.keys.inputIdle()) return *key;
+        continue;
+      }
       if (errno == EINTR) continue;  // a signal such as SIGCONT after Ctrl-Z, fg
       throw InputClosed();           // end of input: the terminal hung up
     }
@@ -449,8 +664,11 @@ Keystroke TerminalBackend::nextKeystroke() {
       continue;
     }
     // Keys typed while the screen cannot be seen are not acted on.
-    if (terminal.tooSmall) continue;
-    if (auto key = keystrokeForCursesInput(status, ch)) return *key;
+    if (terminal.tooSmall) {
+      terminal.keys = AltChordDecoder{};
+      continue;
+    }
+    if (auto key = terminal.keys.feed(keystrokeForCursesInput(status, ch))) return *key;
   }
 }
 
@@ -461,12 +679,26 @@ void TerminalBackend::shutdown() {
   terminal_.reset();
 }
 
+namespace {
+
+void writeLine(std::FILE* stream, std::string_view utf8Message) {
+  if (utf8Message.empty()) return;
+  const std::string safe = escapeControlCharacters(utf8Message);
+  std::fwrite(safe.data(), 1, safe.size(), stream);
+  std::fputc('\n', stream);
+  std::fflush(stream);
+}
+
+}  // namespace
+
 void TerminalBackend::finish(std::string_view utf8Message) {
   shutdown();
-  if (utf8Message.empty()) return;
-  std::fwrite(utf8Message.data(), 1, utf8Message.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  writeLine(stdout, utf8Message);
+}
+
+void TerminalBackend::finishWithError(std::string_view utf8Message) {
+  shutdown();
+  writeLine(stderr, utf8Message);
 }
 
 }  // namespace console

@@ -28,6 +28,34 @@ std::string terminalTooSmallMessage(int columns, int rows);
 // that is no keystroke: unknown keys, characters code page 437 lacks, KEY_RESIZE.
 std::optional<Keystroke> keystrokeForCursesInput(int status, wint_t ch);
 
+// The DOS keystroke for Alt held with a key: what a terminal that sends Alt+key as Esc
+// and then the key means by the two. Extended keys with the DOS Alt scan codes (Alt+Q
+// is 16, Alt+A 30, Alt+Z 44, Alt+1 120, Alt+Up 152 ...); empty for a key DOS gives no
+// Alt chord for (an Alt chord that is no keystroke, as on the PC).
+std::optional<Keystroke> altChordFor(Keystroke key);
+
+// Tells a lone Esc from Esc and a key sent at once. Fed each decoded input in turn, it
+// holds back an Esc until the next input shows what it was: another key already waiting
+// behind it makes the two one Alt chord; no input waiting (inputIdle) makes it Esc.
+class AltChordDecoder {
+ public:
+  // The next input: a keystroke, or empty for input that is no keystroke. Returns the
+  // keystroke to act on, if one is complete.
+  std::optional<Keystroke> feed(std::optional<Keystroke> input);
+  // Nothing more is waiting: a held Esc was pressed on its own.
+  std::optional<Keystroke> inputIdle();
+  // True while an Esc waits for what follows it; then only input already waiting counts.
+  bool holdingEsc() const { return holdingEsc_; }
+
+ private:
+  bool holdingEsc_ = false;
+};
+
+// UTF-8 text made safe to write to the user's terminal: every control character (C0,
+// DEL, and C1 whether a raw byte or UTF-8 encoded) and every byte that is not valid
+// UTF-8 is shown as an escape (\x1B, \u009B), so a file name cannot drive the terminal.
+std::string escapeControlCharacters(std::string_view utf8);
+
 // The curses values keystrokeForCursesInput() takes, for code that cannot include
 // curses (the tests).
 namespace curses_code {
@@ -49,15 +77,25 @@ struct TerminalLook {
 };
 TerminalLook terminalLookFor(std::uint8_t fg, std::uint8_t bg, int terminalColors);
 
+// The terminal cannot be used: standard output is no terminal, TERM is unknown or names
+// a terminal that cannot place the cursor. what() is one line for the user.
+class TerminalUnusable : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TerminalBackend : public Backend {
  public:
-  // Touches nothing: the terminal starts on the first present() or nextKeystroke(),
-  // which throw TerminalTooSmall, or std::runtime_error when there is no terminal.
+  // Touches nothing: the terminal starts on start() or on the first present() or
+  // nextKeystroke(), which throw TerminalUnusable or TerminalTooSmall.
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
+  // Takes the terminal over now, so that one that cannot be used is refused before any
+  // file is touched.
+  void start();
   void present(const Screen& screen) override;
   // Throws InputClosed when the terminal hangs up, and after shutdown().
   Keystroke nextKeystroke() override;
@@ -65,8 +103,11 @@ class TerminalBackend : public Backend {
   // Gives the terminal back as it was found. Safe to call more than once; afterwards
   // present() does nothing and nextKeystroke() throws InputClosed.
   void shutdown();
-  // shutdown(), then the message and a line end on stdout (nothing for an empty one).
+  // shutdown(), then the message and a line end on stdout (nothing for an empty one),
+  // its control characters escaped.
   void finish(std::string_view utf8Message);
+  // The same for an error: the message goes to stderr.
+  void finishWithError(std::string_view utf8Message);
 
  private:
   struct Terminal;

@@ -60,15 +60,34 @@ constexpr std::array<SpellRow, 6> kSpellRows = {{
     {9, 45, "[C]ross:", Realm::kCross, true},
 }};
 
+// The cells from the print position up to column lastColumn of row 2. The title may
+// spill onto row 2, where the rule and the names cover it, but never onto row 3.
+std::size_t titleCellsUpTo(const Console& con, int lastColumn) {
+  const int cells =
+      (2 - con.screen().row()) * console::kColumns + lastColumn - con.screen().column() + 1;
+  return cells > 0 ? static_cast<std::size_t>(cells) : 0;
+}
+
+// A name too long for its room keeps its end, the part that tells two files apart.
+std::string shortenedFromLeft(const std::string& name, std::size_t room) {
+  const std::string mark = "...";
+  if (name.size() <= room) return name;
+  if (room <= mark.size()) return name.substr(name.size() - room);
+  return mark + name.substr(name.size() - (room - mark.size()));
+}
+
 void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
   con.locate(1, 1);
   con.printText("[" + console::bareDigits(state.currentIndex) + "/" +
                 console::bareDigits(state.partySize) + "] ");
   con.printText(c.name());
   con.tabTo(25);
-  con.printText("Saved Game:" + state.saveFileName);
+  con.printText("Saved Game:");
+  // Ending by column 49 of row 2 keeps the tab to column 50 on row 2.
+  con.printText(shortenedFromLeft(state.saveFileName, titleCellsUpTo(con, 49)));
   con.tabTo(50);
-  con.printText("Path:" + state.savePath, true);
+  con.printText("Path:");
+  con.printText(shortenedFromLeft(state.savePath, titleCellsUpTo(con, console::kColumns)), true);
 }
 
 void drawIdentity(Console& con, const CharacterRecord& c) {

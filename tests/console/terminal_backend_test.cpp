@@ -1,5 +1,6 @@
-// The terminal backend's pure parts: curses input to DOS keystrokes, DOS colours to
-// terminal colours, and the too-small message. Nothing here opens a terminal.
+// The terminal backend's pure parts: curses input to DOS keystrokes, Alt chords, DOS
+// colours to terminal colours, message escaping and the too-small message. Nothing here
+// opens a terminal.
 #include "console/terminal_backend.h"
 
 #include <gtest/gtest.h>
@@ -56,6 +57,140 @@ TEST(TerminalKeys, CursesInputBecomesDosKeystrokes) {
   for (const KeyCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(keystrokeForCursesInput(c.status, c.ch), c.expected);
+  }
+}
+
+// Alt+key, sent by the terminal as Esc and the key, becomes the key's DOS Alt chord.
+TEST(AltChords, KeysBecomeTheDosAltScanCodes) {
+  struct Case {
+    std::string name;
+    Keystroke key;
+    std::optional<Keystroke> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Alt+Q, first of the top row", ordinaryKey('q'), extendedKey(16)},
+      {"Alt+P, last of the top row", ordinaryKey('p'), extendedKey(25)},
+      {"Alt+A, first of the home row", ordinaryKey('a'), extendedKey(30)},
+      {"Alt+L, last of the home row", ordinaryKey('l'), extendedKey(38)},
+      {"Alt+Z, first of the bottom row", ordinaryKey('z'), extendedKey(44)},
+      {"Alt+X", ordinaryKey('x'), extendedKey(45)},
+      {"Alt+M, last of the bottom row", ordinaryKey('m'), extendedKey(50)},
+      {"Alt+Shift+X is Alt+X", ordinaryKey('X'), extendedKey(45)},
+      {"Alt+1", ordinaryKey('1'), extendedKey(120)},
+      {"Alt+9", ordinaryKey('9'), extendedKey(128)},
+      {"Alt+0", ordinaryKey('0'), extendedKey(129)},
+      {"Alt+Shift+1 is Alt+1", ordinaryKey('!'), extendedKey(120)},
+      {"Alt+minus", ordinaryKey('-'), extendedKey(130)},
+      {"Alt+equals", ordinaryKey('='), extendedKey(131)},
+      {"Alt+slash", ordinaryKey('/'), extendedKey(53)},
+      {"Alt+Enter", ordinaryKey(13), extendedKey(28)},
+      {"Alt+Backspace", ordinaryKey(8), extendedKey(14)},
+      {"Alt+Tab", ordinaryKey(9), extendedKey(165)},
+      {"Alt+Up", extendedKey(72), extendedKey(152)},
+      {"Alt+PgDn", extendedKey(81), extendedKey(161)},
+      {"Alt+Del", extendedKey(83), extendedKey(163)},
+      {"Alt+F1", extendedKey(59), extendedKey(104)},
+      {"Alt+F10", extendedKey(68), extendedKey(113)},
+      {"Alt+Ctrl-A has no chord", ordinaryKey(1), std::nullopt},
+      {"Alt+space has no chord", ordinaryKey(' '), std::nullopt},
+      {"Alt+e acute has no chord", ordinaryKey(0x82), std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(altChordFor(c.key), c.expected);
+  }
+}
+
+// What the terminal delivers, in order: a keystroke, input that is no keystroke, or the
+// moment nothing more is waiting.
+struct Input {
+  enum class Kind { kKey, kNoKeystroke, kIdle } kind;
+  Keystroke key{};
+};
+Input key(Keystroke k) { return {Input::Kind::kKey, k}; }
+Input ch(char c) { return key(ordinaryKey(static_cast<std::uint8_t>(c))); }
+const Input kEsc = ch('\x1b');
+const Input kIdle{Input::Kind::kIdle};
+const Input kNoKeystroke{Input::Kind::kNoKeystroke};
+
+std::vector<Keystroke> decode(const std::vector<Input>& inputs) {
+  AltChordDecoder decoder;
+  std::vector<Keystroke> out;
+  for (const Input& input : inputs) {
+    std::optional<Keystroke> result;
+    switch (input.kind) {
+      case Input::Kind::kKey: result = decoder.feed(input.key); break;
+      case Input::Kind::kNoKeystroke: result = decoder.feed(std::nullopt); break;
+      case Input::Kind::kIdle: result = decoder.inputIdle(); break;
+    }
+    if (result) out.push_back(*result);
+  }
+  return out;
+}
+
+TEST(AltChords, OnlyALoneEscIsEsc) {
+  const Keystroke esc = ordinaryKey(27);
+  struct Case {
+    std::string name;
+    std::vector<Input> inputs;
+    std::vector<Keystroke> expected;
+  };
+  const std::vector<Case> cases = {
+      {"Esc with nothing behind it", {kEsc, kIdle}, {esc}},
+      {"Esc with x waiting behind it", {kEsc, ch('x'), kIdle}, {extendedKey(45)}},
+      {"Esc, a pause, then x", {kEsc, kIdle, ch('x'), kIdle}, {esc, ordinaryKey('x')}},
+      {"Esc Esc", {kEsc, kEsc, kIdle}, {esc, esc}},
+      {"Esc, then Alt+Q", {kEsc, kEsc, ch('q'), kIdle}, {esc, extendedKey(16)}},
+      {"Alt+Up", {kEsc, key(extendedKey(72))}, {extendedKey(152)}},
+      {"Esc before a key with no chord: both dropped", {kEsc, ch(' '), ch('a'), kIdle},
+       {ordinaryKey('a')}},
+      {"Esc before input that is no keystroke: both dropped", {kEsc, kNoKeystroke, kIdle}, {}},
+      {"plain keys pass at once", {ch('S'), ch('\t'), key(extendedKey(80))},
+       {ordinaryKey('S'), ordinaryKey(9), extendedKey(80)}},
+      {"idle without an Esc held gives nothing", {kIdle, ch('a'), kIdle}, {ordinaryKey('a')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decode(c.inputs), c.expected);
+  }
+}
+
+TEST(AltChords, DecoderSaysWhileItHoldsAnEsc) {
+  AltChordDecoder decoder;
+  EXPECT_FALSE(decoder.holdingEsc());
+  EXPECT_EQ(decoder.feed(ordinaryKey(27)), std::nullopt);
+  EXPECT_TRUE(decoder.holdingEsc());
+  EXPECT_EQ(decoder.inputIdle(), ordinaryKey(27));
+  EXPECT_FALSE(decoder.holdingEsc());
+}
+
+// Final messages carry file names, which may hold any byte.
+TEST(MessageEscaping, ControlCharactersNeverReachTheTerminal) {
+  struct Case {
+    std::string name;
+    std::string text;
+    std::string expected;
+  };
+  const std::vector<Case> cases = {
+      {"plain text", "Saved, Now Exiting", "Saved, Now Exiting"},
+      {"Esc in a name", "\"A\x1b[2JB.DBS\"", "\"A\\x1B[2JB.DBS\""},
+      {"line feed and tab", "a\nb\tc", "a\\x0Ab\\x09c"},
+      {"DEL", "a\x7f", "a\\x7F"},
+      {"raw C1 CSI", "a\x9b" "31m", "a\\x9B31m"},
+      {"UTF-8 encoded C1 CSI", "a\xc2\x9b" "31m", "a\\u009B31m"},
+      {"UTF-8 encoded C1 first and last", "\xc2\x80\xc2\x9f", "\\u0080\\u009F"},
+      {"no-break space is printable", "a\xc2\xa0" "b", "a\xc2\xa0" "b"},
+      {"accents and box drawing stay", "\xc3\xa9\xe2\x94\x80", "\xc3\xa9\xe2\x94\x80"},
+      {"four-byte character stays", "\xf0\x9f\x99\x82", "\xf0\x9f\x99\x82"},
+      {"C1 byte inside a valid character stays", "\xc3\x9b", "\xc3\x9b"},
+      {"overlong Esc", "\xc0\x9b", "\\xC0\\x9B"},
+      {"lead byte cut short at the end", "ab\xe2\x94", "ab\\xE2\\x94"},
+      {"surrogate", "\xed\xa0\x80", "\\xED\\xA0\\x80"},
+      {"backslash stays", "C:\\GAMES\\G.DBS", "C:\\GAMES\\G.DBS"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(escapeControlCharacters(c.text), c.expected);
   }
 }
 
