@@ -9,6 +9,7 @@
 
 #include "app/tables.h"
 #include "app/version.h"
+#include "console/list_window.h"
 #include "data/character_record.h"
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
@@ -29,6 +30,9 @@ struct EditorState {
   bool debugMode = false;
   std::int16_t browserPosition = 1;
   std::string extraDbFileName = "ItemOthr.DB";
+  // The framed list windows of the item browser and of the save-file chooser.
+  console::ListWindow browserWindow{2, 23, 32, 1, 22};
+  console::ListWindow chooserWindow{2, 65, 13, 1, 20};
 
   // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
   data::PartyRecords records{};
