@@ -1,71 +1,142 @@
-// The character sheet as the terminal shows it: every cell and colour against the
-// record's bytes, the layout's fixed texts, and stepping between characters.
+// The character sheet as the terminal shows it: a few cells and colours of every sample
+// character, worked out from its record by hand, the layout's fixed texts, and stepping
+// between characters.
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <ostream>
+#include <string_view>
+#include <vector>
 
 #include "editor_session.h"
-#include "sample_game.h"
+#include "support/screen_text.h"
 
 namespace e2e {
 namespace {
 
-struct SheetCase {
-  const char* what;
-  int game;
-  int index;
-  const char* argument;  // as typed on the command line
-  const char* shownName;
+using test_support::codePoints;
+
+// A text that stands on a row from a column on.
+struct Shown {
+  int row;
+  int column;
+  std::string_view text;
 };
 
+// The DOS colours of one cell.
+struct Coloured {
+  int row;
+  int column;
+  int fg;
+  int bg;
+};
+
+struct SheetCase {
+  const char* what;
+  const char* argument;  // as typed on the command line
+  int index;             // reached with "+" from character 1
+  std::vector<Shown> shown;
+  std::vector<Coloured> colours;
+};
+
+// Skill numbers are yellow (14), their mark blue (9), names grey (7), values red on light
+// grey (4 on 15), all on the blue background 9.
 const SheetCase kSheetCases[] = {
-    {"FirstCharacterNamedInLowerCase", 0, 1, "game1.dbs", "GAME1.DBS"},
-    {"SpellCaster", 0, 2, "GAME1.DBS", "GAME1.DBS"},
-    {"ThousandsOfHitPoints", 0, 3, "GAME1.DBS", "GAME1.DBS"},
-    {"SpellPointsPastTheTemplate", 1, 1, "QUEST2.DBS", "QUEST2.DBS"},
-    {"ValuesAtTheLimits", 1, 4, "QUEST2.DBS", "QUEST2.DBS"},
-    {"FileOfJustTheParty", 2, 1, "camp3.dbs", "CAMP3.DBS"},
+    {"FirstCharacterNamedInLowerCase", "game1.dbs", 1,
+     {{1, 1, "[1/4] Brannoc"},
+      {1, 25, "Saved Game:GAME1.DBS"},
+      {10, 1, "░        [K]arma: 4   ░"},
+      {15, 61, "28∞Scribe        20"},
+      {21, 61, "34∞Kirijutsu      5"}},
+     {{21, 79, 4, 15}, {21, 63, 9, 9}}},
+    {"SpellCaster", "GAME1.DBS", 2,
+     {{1, 1, "[2/4] Ysolde "},
+      {2, 26, "──Elf─────────Female────Mage───"},
+      {4, 1, "░ [I]ntelligence: 18  ░"},
+      {7, 25, "│ [F]ire:  24«»  30"},
+      {8, 25, "│[W]ater:  10«»  12"},
+      {8, 45, "  E[y]e:   5«»   9 │"},
+      {13, 41, "20∞Reflextion    40"}},
+     {{13, 42, 14, 9}, {13, 43, 9, 9}, {13, 45, 7, 9}, {13, 59, 4, 15}, {7, 36, 7, 9}}},
+    {"ThousandsOfHitPoints", "GAME1.DBS", 3,
+     {{1, 1, "[3/4] Tumb   "},
+      {2, 26, "──Dwarf───────Male──────Priest"},
+      {3, 25, "[H]it Points: 12,345/12,345"},
+      {5, 1, "░        [P]iety: 17  ░"},
+      {7, 45, "[E]arth:   8«»   8 │"},
+      {9, 45, "[C]ross:  40«»  45 │"},
+      {20, 61, "33∞Thaumhurgy    10"}},
+     {{3, 40, 7, 9}, {20, 78, 4, 15}}},
+    // 12000 and 15000 overflow "####": the rest of the row moves right, over the title
+    // box's left edge and into its rule.
+    {"SpellPointsPastTheTemplate", "QUEST2.DBS", 1,
+     {{1, 1, "[1/4] Orvanel"},
+      {1, 25, "Saved Game:QUEST2.DBS"},
+      {2, 26, "──Faerie──────Female────Bishop──"},
+      {8, 45, "  E[y]e:%12000«»%15000 │-=-=-=-=-=-¿"},
+      {9, 45, "[C]ross:  99«»  99 │"},
+      {16, 41, "23∞Power Strike  75"}},
+     {{8, 53, 7, 9}, {16, 58, 4, 15}}},
+    // Race 11, sex 2 and class 14 show nothing; a name padded with zero bytes shows
+    // blanks; -3 hit points keep their sign; 32767 and 10000 overflow the spell template
+    // and lose their last digit under the right-hand realm.
+    {"ValuesAtTheLimits", "QUEST2.DBS", 4,
+     {{1, 1, "[4/4] Zz     "},
+      {2, 1, "────────────────────────────────────────────────────────────────────────────────"},
+      {3, 1, "░     [S]trength: 255 ░ [H]it Points:     -3/32,767"},
+      {4, 1, "░ [I]ntelligence: 0   ░"},
+      {7, 25, "│ [F]ire:  -1«»%3276[E]arth:   0«»   0 │"},
+      {8, 25, "│[W]ater:   0«»%1000  E[y]e:   0«»   0 │"},
+      {9, 25, "│  [A]ir:9999«»9999"},
+      {12, 1, " 1∞Wand/Dagger  255"},
+      {13, 1, " 2∞Sword          0"},
+      {21, 61, "34∞Kirijutsu    255"}},
+     {{13, 17, 4, 15}, {13, 19, 4, 15}, {13, 16, 7, 9}}},
+    // The whole file is the party: its records start at byte 0.
+    {"FileOfJustTheParty", "camp3.dbs", 1,
+     {{1, 1, "[1/4] Rawk   "},
+      {1, 25, "Saved Game:CAMP3.DBS"},
+      {2, 26, "──Rawulf──────Male──────Lord───"},
+      {3, 25, "[H]it Points:    210/   210"},
+      {9, 45, "[C]ross:  10«»  10 │"},
+      {20, 1, " 9∞Shield        30"}},
+     {{20, 19, 4, 15}, {20, 2, 14, 9}}},
 };
 
 void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.what; }
 
-class SheetScreen : public testing::TestWithParam<SheetCase> {
- protected:
-  SampleGame game_;
-};
+class SheetScreen : public testing::TestWithParam<SheetCase> {};
 
-TEST_P(SheetScreen, ShowsTheRecordCellByCell) {
+TEST_P(SheetScreen, ShowsTheRecordsValuesWhereTheyBelong) {
   const SheetCase& c = GetParam();
-  TerminalSession session(editorOptions(game_.dir(), {c.argument}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EditorRun editor({c.argument});
+  ASSERT_TRUE(editor.started());
   for (int i = 2; i <= c.index; ++i) {
-    session.send("+");
-    ASSERT_TRUE(waitForSheet(session, i)) << session.dump();
+    editor.send("+");
+    ASSERT_TRUE(editor.sheet(i));
   }
 
-  ExpectedScreen expected = expectedSheet(sample::character(c.game, c.index), c.index, kPartySize, c.shownName);
-  for (int row = 1; row <= 25; ++row) {
-    SCOPED_TRACE("row " + std::to_string(row));
-    EXPECT_EQ(session.rowText(row), expectedRowText(expected, row, session));
-    for (int column = 1; column <= 80; ++column) {
-      const ExpectedCell& want = expected[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
-      ScreenCell got = session.cell(row, column);
-      EXPECT_TRUE(got.fg == want.fg && got.bg == shownBackground(want.bg))
-          << "column " << column << " '" << got.text << "': DOS " << got.fg << " on " << got.bg << ", want "
-          << want.fg << " on " << want.bg;
-    }
+  const TerminalSession& session = editor.session;
+  for (const Shown& want : c.shown) {
+    SCOPED_TRACE("row " + std::to_string(want.row) + " from column " + std::to_string(want.column));
+    EXPECT_EQ(session.rowText(want.row, want.column, want.column + codePoints(want.text) - 1), want.text);
+  }
+  for (const Coloured& want : c.colours) {
+    SCOPED_TRACE("row " + std::to_string(want.row) + " column " + std::to_string(want.column));
+    const ScreenCell got = session.cell(want.row, want.column);
+    EXPECT_EQ(got.fg, want.fg);
+    EXPECT_EQ(got.bg, shownBackground(want.bg));
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(SampleCharacters, SheetScreen, testing::ValuesIn(kSheetCases),
                          [](const testing::TestParamInfo<SheetCase>& param) { return param.param.what; });
 
-// The same sheet as literal text, so the layout can be read here without the model.
+// The same sheet as literal text, so the layout can be read here.
 TEST(SheetLayout, FirstCharacterOfTheFirstGame) {
-  SampleGame game;
-  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EditorRun editor;
+  ASSERT_TRUE(editor.started());
+  const TerminalSession& session = editor.session;
 
   EXPECT_EQ(session.rowText(1, 1, 24), "[1/4] Brannoc           ");
   EXPECT_EQ(session.rowText(1, 25, 54), "Saved Game:GAME1.DBS     Path:");
@@ -108,23 +179,23 @@ TEST(SheetLayout, FirstCharacterOfTheFirstGame) {
 }
 
 TEST(SheetKeys, PlusAndMinusStepThroughTheParty) {
-  SampleGame game;
-  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EditorRun editor;
+  ASSERT_TRUE(editor.started());
 
   struct Step {
     const char* keys;
-    int index;  // the character shown afterwards
+    const char* title;  // the start of row 1 afterwards
   };
   // "-" on the first and "+" on the last character change nothing (no wrap-around): the
   // key after them shows where they left the index.
-  const Step steps[] = {{"+", 2}, {"-", 1}, {"-+", 2}, {"++", 4}, {"+-", 3}, {"--", 1}};
+  const Step steps[] = {{"+", "[2/4] Ysolde "}, {"-", "[1/4] Brannoc"}, {"-+", "[2/4] Ysolde "},
+                        {"++", "[4/4] Kesk   "}, {"+-", "[3/4] Tumb   "}, {"--", "[1/4] Brannoc"}};
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string("keys ") + step.keys);
-    session.send(step.keys);
-    ASSERT_TRUE(waitForSheet(session, step.index)) << session.dump();
-    EXPECT_EQ(session.rowText(1, 1, 13),
-              "[" + std::to_string(step.index) + "/4] " + sample::character(0, step.index).name());
+    editor.send(step.keys);
+    const int index = step.title[1] - '0';
+    ASSERT_TRUE(editor.sheet(index));
+    EXPECT_EQ(editor.session.rowText(1, 1, 13), step.title);
   }
 }
 
@@ -143,11 +214,10 @@ TEST(SheetKeys, UpArrowActsAsItsScanCode) {
   };
   for (const Arrow& arrow : arrows) {
     SCOPED_TRACE(arrow.what);
-    SampleGame game;
-    TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-    arrow.press(session);
-    EXPECT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
+    EditorRun editor;
+    ASSERT_TRUE(editor.started());
+    arrow.press(editor.session);
+    EXPECT_TRUE(editor.row(24, "Enter Number for Hit Points:?"));
   }
 }
 

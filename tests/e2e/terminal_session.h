@@ -15,6 +15,9 @@
 #include <string>
 #include <vector>
 
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
 struct VTerm;
 struct VTermScreen;
 
@@ -133,21 +136,9 @@ class TerminalSession {
   bool altScreen_ = false;
 };
 
-// A fresh, empty directory under the system's temp directory, removed again with
-// everything in it when the object goes.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
-std::vector<unsigned char> readFileBytes(const std::filesystem::path& file);
-void writeFileBytes(const std::filesystem::path& file, const std::vector<unsigned char>& bytes);
+// The tests' temporary directory and file helpers, under the names e2e tests know them by.
+using test_support::readFileBytes;
+using test_support::TempDir;
+using test_support::writeFileBytes;
 
 }  // namespace e2e

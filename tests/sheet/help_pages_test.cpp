@@ -8,17 +8,14 @@
 #include <vector>
 
 #include "console/scripted_backend.h"
+#include "support/screen_text.h"
 
 namespace {
 
 using console::ScriptedBackend;
+using test_support::padded;
 
 constexpr std::string_view kFileName = "ItemOthr.DB";
-
-std::string padded(std::string text) {
-  text.resize(console::kColumns, ' ');
-  return text;
-}
 
 // Row 2 tells the pages apart where row 1 is blank.
 std::string pageMark(int page) {

@@ -1,25 +1,29 @@
-// Hit-point, attribute and spell-point commands run on a scripted console against a
-// patterned record: only the intended bytes change, and the prompts stand where shown.
+// Hit-point, attribute and spell-point commands, given by their sheet keys on a scripted
+// console against a patterned record: only the intended bytes change, prompts stand where shown.
 #include "sheet/point_commands.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "app/editor_state.h"
 #include "console/scripted_backend.h"
 #include "sheet/record_fixture.h"
+#include "sheet/sheet_loop.h"
+#include "support/screen_text.h"
 
 namespace {
 
 using console::ScriptedBackend;
-using data::Attribute;
 using data::CharacterRecord;
-using data::Realm;
 
 using sheet_test::expectSameBytes;
 using sheet_test::patternedRecord;
+using test_support::padded;
 
 // A console whose screen is filled with marks, so cleared rows can be told apart.
 struct Session {
@@ -34,11 +38,6 @@ struct Session {
   std::string row(int r) const { return console.screen().rowText(r); }
 };
 
-std::string padded(std::string text) {
-  text.resize(console::kColumns, ' ');
-  return text;
-}
-
 bool screenShows(const Session& s, std::string_view text) {
   for (int r = 1; r <= console::kRows; ++r) {
     if (s.row(r).find(text) != std::string::npos) return true;
@@ -48,212 +47,130 @@ bool screenShows(const Session& s, std::string_view text) {
 
 using Lines = std::vector<std::string>;
 
+constexpr const char* kRealmQuestion =
+    "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
+
 void typeLines(ScriptedBackend& backend, const Lines& lines) {
   for (const std::string& line : lines) backend.typeLine(line);
 }
 
-// Entries at a 1..255 prompt and the byte they leave behind (nullopt: unchanged).
-struct ByteEntryCase {
+// What a value typed at each kind of prompt leaves behind (nullopt: nothing changes).
+struct EntryCase {
   const char* name;
   Lines lines;
-  std::optional<std::uint8_t> stored;
+  std::optional<int> byte;        // a 1..255 prompt: S I P V D E R K and M
+  std::optional<int> hitPoints;   // 1..32767
+  std::optional<int> spellPoints; // 0..32767, after a realm key
 };
 
-const std::vector<ByteEntryCase> kByteEntries = {
-    {"zero", {"0"}, std::nullopt},
-    {"one", {"1"}, 1},
-    {"top of range", {"255"}, 255},
-    {"past range", {"256"}, std::nullopt},
-    {"negative", {"-1"}, std::nullopt},
-    {"empty line gives 0", {""}, std::nullopt},
-    {"letters refused, then a number", {"abc", "5"}, 5},
+const std::vector<EntryCase> kEntries = {
+    {"zero", {"0"}, std::nullopt, std::nullopt, 0},
+    {"one", {"1"}, 1, 1, 1},
+    {"top of a byte", {"255"}, 255, 255, 255},
+    {"past a byte", {"256"}, std::nullopt, 256, 256},
+    {"largest word", {"32767"}, std::nullopt, 32767, 32767},
+    {"negative", {"-1"}, std::nullopt, std::nullopt, std::nullopt},
+    {"most negative", {"-32768"}, std::nullopt, std::nullopt, std::nullopt},
+    {"empty line gives 0", {""}, std::nullopt, std::nullopt, 0},
+    {"letters refused, then a number", {"abc", "5"}, 5, 5, 5},
 };
 
-struct AttributeRow {
-  std::uint8_t key;
-  Attribute attribute;
-  int offset;
-  const char* prompt;
-};
+enum class Range { kByte, kHitPoints, kSpellPoints };
 
-const std::vector<AttributeRow> kAttributes = {
-    {'S', Attribute::kStrength, 368, "Enter Number for Strength:"},
-    {'I', Attribute::kIntelligence, 369, "Enter Number for Intelligence:"},
-    {'P', Attribute::kPiety, 370, "Enter Number for Piety:"},
-    {'V', Attribute::kVitality, 371, "Enter Nu9mber for Vitality:"},
-    {'D', Attribute::kDexterity, 372, "Enter Number for Dexterity:"},
-    {'E', Attribute::kSpeed, 373, "Enter Number for Speed:"},
-    {'R', Attribute::kPersonality, 374, "Enter Number for Personality:"},
-    {'K', Attribute::kKarma, 375, "Enter Number for Karma:"},
-};
-
-TEST(PointCommands, AttributeKeysNameTheirAttributes) {
-  for (const AttributeRow& row : kAttributes) {
-    SCOPED_TRACE(std::string(1, static_cast<char>(row.key)));
-    EXPECT_EQ(sheet::attributeForKey(row.key), row.attribute);
+std::optional<int> storedBy(const EntryCase& entry, Range range) {
+  switch (range) {
+    case Range::kByte: return entry.byte;
+    case Range::kHitPoints: return entry.hitPoints;
+    case Range::kSpellPoints: return entry.spellPoints;
   }
-  for (std::uint8_t other : {'s', 'A', 'H', 'M', 'L', '\0', '\x1b'}) {
-    EXPECT_FALSE(sheet::attributeForKey(other).has_value()) << int{other};
-  }
+  return std::nullopt;
 }
 
-TEST(PointCommands, AttributeEntriesWriteOnlyTheirByte) {
-  for (const AttributeRow& row : kAttributes) {
-    for (const ByteEntryCase& entry : kByteEntries) {
-      SCOPED_TRACE(std::string(row.prompt) + " / " + entry.name);
+void setBytes(CharacterRecord& record, std::initializer_list<int> offsets, int value) {
+  for (int at : offsets) record.setByte(at, static_cast<std::uint8_t>(value));
+}
+void setWords(CharacterRecord& record, std::initializer_list<int> offsets, int value) {
+  for (int at : offsets) record.setWord(at, static_cast<std::int16_t>(value));
+}
+
+// A sheet command as the user gives it: its keys, the prompt it asks with, the values it
+// takes and the bytes an accepted value goes to.
+struct PointCommand {
+  const char* keys;      // the sheet key, and the realm key after L
+  const char* question;  // row 23 while the number is typed
+  const char* prompt;    // row 24
+  Range range;
+  std::function<void(CharacterRecord&, int)> store;
+};
+
+const std::vector<PointCommand> kCommands = {
+    {"H", "", "Enter Number for Hit Points:", Range::kHitPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {24, 26}, v); }},
+    {"S", "", "Enter Number for Strength:", Range::kByte, [](CharacterRecord& r, int v) { setBytes(r, {368}, v); }},
+    {"I", "", "Enter Number for Intelligence:", Range::kByte,
+     [](CharacterRecord& r, int v) { setBytes(r, {369}, v); }},
+    {"P", "", "Enter Number for Piety:", Range::kByte, [](CharacterRecord& r, int v) { setBytes(r, {370}, v); }},
+    {"V", "", "Enter Nu9mber for Vitality:", Range::kByte, [](CharacterRecord& r, int v) { setBytes(r, {371}, v); }},
+    {"D", "", "Enter Number for Dexterity:", Range::kByte, [](CharacterRecord& r, int v) { setBytes(r, {372}, v); }},
+    {"E", "", "Enter Number for Speed:", Range::kByte, [](CharacterRecord& r, int v) { setBytes(r, {373}, v); }},
+    {"R", "", "Enter Number for Personality:", Range::kByte,
+     [](CharacterRecord& r, int v) { setBytes(r, {374}, v); }},
+    {"K", "", "Enter Number for Karma:", Range::kByte, [](CharacterRecord& r, int v) { setBytes(r, {375}, v); }},
+    {"M", "", "Max Stats Out to:", Range::kByte,
+     [](CharacterRecord& r, int v) { setBytes(r, {368, 369, 370, 371, 372, 373, 374, 375}, v); }},
+    {"LF", kRealmQuestion, "Input Number for Fire [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {40, 42}, v); }},
+    {"LW", kRealmQuestion, "Input Number for Water [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {44, 46}, v); }},
+    {"LA", kRealmQuestion, "Input Number for Air [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {48, 50}, v); }},
+    {"LE", kRealmQuestion, "Input Number for Earth [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {52, 54}, v); }},
+    {"LY", kRealmQuestion, "Input Number for Eye [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {56, 58}, v); }},
+    {"LC", kRealmQuestion, "Input Number for Cross [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {60, 62}, v); }},
+    {"Ly", kRealmQuestion, "Input Number for Eye [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {56, 58}, v); }},
+    {"Lf", kRealmQuestion, "Input Number for Fire [-1=abort]:", Range::kSpellPoints,
+     [](CharacterRecord& r, int v) { setWords(r, {40, 42}, v); }},
+};
+
+// Runs one sheet key, with what follows it typed, on the record of character 1.
+void runKeys(Session& s, CharacterRecord& record, const PointCommand& command, const Lines& lines) {
+  app::EditorState state;
+  state.records[0] = record;
+  s.backend.type(command.keys + 1);
+  typeLines(s.backend, lines);
+  sheet::runSheetCommand(s.console, state, static_cast<std::uint8_t>(command.keys[0]));
+  record = state.records[0];
+}
+
+// Every command with every kind of entry: only the command's bytes change, and only to
+// a value its range takes; the prompt stands on row 24 under a cleared row 23 or the
+// realm question, with the rows above untouched.
+TEST(PointCommands, EntriesWriteOnlyTheCommandsBytes) {
+  for (const PointCommand& command : kCommands) {
+    for (const EntryCase& entry : kEntries) {
+      SCOPED_TRACE(std::string(command.keys) + " / " + entry.name);
       Session s;
-      typeLines(s.backend, entry.lines);
       CharacterRecord record = patternedRecord();
       CharacterRecord expected = record;
-      if (entry.stored) expected.setByte(row.offset, *entry.stored);
+      if (const std::optional<int> stored = storedBy(entry, command.range)) command.store(expected, *stored);
 
-      sheet::editAttribute(s.console, record, row.attribute);
+      runKeys(s, record, command, entry.lines);
 
       expectSameBytes(expected, record);
       EXPECT_TRUE(s.backend.exhausted());
       if (entry.lines.size() > 1) {
-        EXPECT_TRUE(screenShows(s, "Redo from start"));
+        EXPECT_TRUE(screenShows(s, "Redo from start"));  // and the rows scroll up under it
+      } else {
+        EXPECT_EQ(s.row(22), padded(std::string(79, '#')));
+        EXPECT_EQ(s.row(23), padded(command.question));
+        EXPECT_EQ(s.row(24), padded(std::string(command.prompt) + "? " + entry.lines[0]));
+        EXPECT_EQ(s.row(25), padded(""));
       }
     }
-  }
-}
-
-TEST(PointCommands, AttributePromptStandsOnRow24AfterClearingThreeRows) {
-  for (const AttributeRow& row : kAttributes) {
-    SCOPED_TRACE(row.prompt);
-    Session s;
-    s.backend.typeLine("42");
-    CharacterRecord record = patternedRecord();
-    sheet::editAttribute(s.console, record, row.attribute);
-    EXPECT_EQ(s.row(24), padded(std::string(row.prompt) + "? 42"));
-    EXPECT_EQ(s.row(23), padded(""));
-    EXPECT_EQ(s.row(25), padded(""));
-    EXPECT_EQ(s.row(22), padded(std::string(79, '#')));
-  }
-}
-
-struct WordEntryCase {
-  const char* name;
-  Lines lines;
-  std::optional<std::int16_t> stored;
-};
-
-TEST(PointCommands, HitPointsSetCurrentAndMaximumFromOneUp) {
-  const std::vector<WordEntryCase> cases = {
-      {"zero", {"0"}, std::nullopt},
-      {"negative", {"-1"}, std::nullopt},
-      {"one", {"1"}, 1},
-      {"largest word", {"32767"}, 32767},
-      {"empty line gives 0", {""}, std::nullopt},
-  };
-  for (const WordEntryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Session s;
-    typeLines(s.backend, c.lines);
-    CharacterRecord record = patternedRecord();
-    CharacterRecord expected = record;
-    if (c.stored) {
-      expected.setWord(24, *c.stored);
-      expected.setWord(26, *c.stored);
-    }
-
-    sheet::editHitPoints(s.console, record);
-
-    expectSameBytes(expected, record);
-    EXPECT_EQ(s.row(24).substr(0, 30), "Enter Number for Hit Points:? ");
-    EXPECT_EQ(s.row(23), padded(""));
-  }
-}
-
-TEST(PointCommands, MaxOutSetsAllEightAttributesOnly) {
-  const std::vector<ByteEntryCase> cases = {
-      {"eighteen", {"18"}, 18},
-      {"zero", {"0"}, std::nullopt},
-      {"empty line gives 0", {""}, std::nullopt},
-      {"past range", {"256"}, std::nullopt},
-      {"top of range", {"255"}, 255},
-  };
-  for (const ByteEntryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Session s;
-    typeLines(s.backend, c.lines);
-    CharacterRecord record = patternedRecord();
-    CharacterRecord expected = record;
-    if (c.stored) {
-      for (int at = 368; at <= 375; ++at) expected.setByte(at, *c.stored);
-    }
-
-    sheet::maxOutAttributes(s.console, record);
-
-    expectSameBytes(expected, record);
-    EXPECT_EQ(s.row(24).substr(0, 19), "Max Stats Out to:? ");
-  }
-}
-
-constexpr const char* kRealmQuestion =
-    "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
-
-struct RealmRow {
-  char key;
-  int current;
-  int maximum;
-  const char* prompt;
-};
-
-TEST(PointCommands, EachRealmKeySetsItsTwoWords) {
-  const std::vector<RealmRow> realms = {
-      {'F', 40, 42, "Input Number for Fire [-1=abort]:"},
-      {'W', 44, 46, "Input Number for Water [-1=abort]:"},
-      {'A', 48, 50, "Input Number for Air [-1=abort]:"},
-      {'E', 52, 54, "Input Number for Earth [-1=abort]:"},
-      {'Y', 56, 58, "Input Number for Eye [-1=abort]:"},
-      {'C', 60, 62, "Input Number for Cross [-1=abort]:"},
-      {'y', 56, 58, "Input Number for Eye [-1=abort]:"},
-      {'f', 40, 42, "Input Number for Fire [-1=abort]:"},
-  };
-  for (const RealmRow& realm : realms) {
-    SCOPED_TRACE(std::string(1, realm.key));
-    Session s;
-    s.backend.type(std::string(1, realm.key)).typeLine("1234");
-    CharacterRecord record = patternedRecord();
-    CharacterRecord expected = record;
-    expected.setWord(realm.current, 1234);
-    expected.setWord(realm.maximum, 1234);
-
-    sheet::editSpellPoints(s.console, record);
-
-    expectSameBytes(expected, record);
-    EXPECT_EQ(s.row(23), padded(kRealmQuestion));
-    EXPECT_EQ(s.row(24), padded(std::string(realm.prompt) + "? 1234"));
-    EXPECT_EQ(s.row(25), padded(""));
-  }
-}
-
-TEST(PointCommands, SpellPointEntriesFromZeroUpAreStored) {
-  const std::vector<WordEntryCase> cases = {
-      {"negative", {"-1"}, std::nullopt},
-      {"most negative", {"-32768"}, std::nullopt},
-      {"zero", {"0"}, 0},
-      {"largest word", {"32767"}, 32767},
-      {"empty line gives 0", {""}, 0},
-      {"letters refused, then a number", {"x", "7"}, 7},
-  };
-  for (const WordEntryCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    Session s;
-    s.backend.type("W");
-    typeLines(s.backend, c.lines);
-    CharacterRecord record = patternedRecord();
-    CharacterRecord expected = record;
-    if (c.stored) {
-      expected.setWord(CharacterRecord::currentSpellOffset(Realm::kWater), *c.stored);
-      expected.setWord(CharacterRecord::maxSpellOffset(Realm::kWater), *c.stored);
-    }
-
-    sheet::editSpellPoints(s.console, record);
-
-    expectSameBytes(expected, record);
-    EXPECT_TRUE(s.backend.exhausted());
   }
 }
 

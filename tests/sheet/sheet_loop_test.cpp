@@ -2,13 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "app/program_end.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
-#include "temp_dir.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace sheet {
 namespace {
@@ -26,10 +28,7 @@ class SheetLoopTest : public ::testing::Test {
     original = fileBytes();
   }
 
-  std::vector<std::uint8_t> fileBytes() {
-    std::ifstream in(dir / "GAME1.DBS", std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-  }
+  std::vector<std::uint8_t> fileBytes() { return test_support::readFileBytes(dir / "GAME1.DBS"); }
   // Runs the loop on the scripted keys until they run out.
   void run() { EXPECT_THROW(runSheet(con, state), console::InputClosed); }
   // Runs the loop until the program ends; gives the end.
@@ -89,14 +88,19 @@ TEST_F(SheetLoopTest, PartySizeCommand) {
     SCOPED_TRACE(c.name);
     state.partySize = 4;
     app::loadCharacters(state);
-    state.records[0].setByte(data::offset::kHitPoints, 1);  // an unsaved edit
+    data::CharacterRecord edited = state.records[0];
+    edited.setByte(data::offset::kHitPoints, edited.byte(data::offset::kHitPoints) ^ 0x5A);
+    state.records[0] = edited;  // an unsaved edit
     state.currentIndex = 2;
     ScriptedBackend script;
     console::Console console(script);
     script.type("#").typeLine(c.typed);
     EXPECT_THROW(runSheet(console, state), console::InputClosed);
     EXPECT_EQ(state.partySize, c.size);
-    EXPECT_EQ(state.records[0].byte(data::offset::kHitPoints) != 1, c.reloaded);
+    // Reloaded, record 1 is the first of the last c.size records of the file.
+    data::CharacterRecord firstOfParty;
+    std::copy_n(original.end() - 584 * c.size, 584, firstOfParty.bytes.begin());
+    EXPECT_EQ(state.records[0], c.reloaded ? firstOfParty : edited);
     EXPECT_EQ(state.currentIndex, c.reloaded ? 1 : 2);
     EXPECT_EQ(state.recordsOffset(), static_cast<std::int64_t>(original.size()) - 584 * c.size);
   }
@@ -118,9 +122,18 @@ TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
 }
 
 TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
-  keys.type("N").typeLine("elsewhere").type("H").typeLine("77").type("\x1bS");
+  // Opened by its short name in its directory, so that the title line has room for a path.
+  state.savePath = dir.string();
+  state.saveFileName = "GAME1.DBS";
+  app::loadCharacters(state);
+
+  keys.type("N").typeLine("elsewhere");
   run();
   EXPECT_EQ(state.savePath, "elsewhere");
+  EXPECT_EQ(shownRow(1).substr(49, 14), "Path:elsewhere");
+
+  keys.type("H").typeLine("77").type("\x1bS");
+  run();
   const auto after = fileBytes();
   EXPECT_EQ(after[state.recordsOffset() + data::offset::kHitPoints], 77);
 }

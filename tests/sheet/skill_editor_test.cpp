@@ -10,6 +10,7 @@
 
 #include "console/scripted_backend.h"
 #include "sheet/record_fixture.h"
+#include "support/screen_text.h"
 
 namespace {
 
@@ -17,6 +18,7 @@ using console::ScriptedBackend;
 using data::CharacterRecord;
 
 using sheet_test::expectSameBytes;
+using test_support::padded;
 
 // Skills 1-3 hold 0, 20 and 90 for the raise-known cases.
 CharacterRecord patternedRecord() {
@@ -30,11 +32,6 @@ CharacterRecord patternedRecord() {
 
 void setSkills(CharacterRecord& record, int first, int last, std::uint8_t value) {
   for (int n = first; n <= last; ++n) record.setByte(CharacterRecord::skillOffset(n), value);
-}
-
-std::string padded(std::string text) {
-  text.resize(console::kColumns, ' ');
-  return text;
 }
 
 struct Case {

@@ -1,0 +1,66 @@
+// Starting v7edit on the sample game, and the waits of EditorRun: each one's failure
+// names what it waited for and shows the screen as it was left.
+#include "support/editor_run.h"
+
+#include "sample_game.h"
+
+namespace e2e {
+
+SampleGame::SampleGame() { sample::writeSampleGame(dir_.path()); }
+
+std::filesystem::path SampleGame::gameFile(int game) const {
+  return dir_.path() / std::string(sample::kGameFiles.at(static_cast<std::size_t>(game)));
+}
+
+SessionOptions editorOptions(const std::filesystem::path& dir, std::vector<std::string> args, int rows,
+                             int columns) {
+  SessionOptions options;
+  options.argv.push_back(V7EDIT_BINARY);
+  for (auto& arg : args) options.argv.push_back(std::move(arg));
+  options.cwd = dir;
+  options.rows = rows;
+  options.columns = columns;
+  return options;
+}
+
+bool waitForSheet(TerminalSession& session, int index) {
+  std::string head = "[" + std::to_string(index) + "/";
+  return session.waitFor(
+      [&] { return session.rowText(1).starts_with(head) && session.trimmedRow(24) == kSheetCommands2; });
+}
+
+EditorRun::EditorRun(std::vector<std::string> args)
+    : session(editorOptions(game.dir(), std::move(args))), started_(waitForSheet(session, 1)) {}
+
+testing::AssertionResult EditorRun::outcome(bool ok, std::string_view what) const {
+  if (ok) return testing::AssertionSuccess();
+  return testing::AssertionFailure() << "waited in vain for " << what << "\n" << session.dump();
+}
+
+testing::AssertionResult EditorRun::started() const { return outcome(started_, "the sheet of character 1"); }
+
+testing::AssertionResult EditorRun::sheet(int index) {
+  return outcome(waitForSheet(session, index), "the sheet of character " + std::to_string(index));
+}
+
+testing::AssertionResult EditorRun::row(int row, const std::string& utf8) {
+  return outcome(session.waitForRow(row, utf8), "row " + std::to_string(row) + " \"" + utf8 + "\"");
+}
+
+testing::AssertionResult EditorRun::text(const std::string& utf8) {
+  return outcome(session.waitForText(utf8), "\"" + utf8 + "\"");
+}
+
+testing::AssertionResult EditorRun::until(const std::function<bool()>& ready, std::string_view what) {
+  return outcome(session.waitFor(ready), what);
+}
+
+testing::AssertionResult EditorRun::exitsWith(int code) {
+  const auto status = session.waitForExit();
+  if (!status) return outcome(false, "the program to end");
+  if (!status->exited) return outcome(false, "exit(" + std::to_string(code) + "), not a signal");
+  return outcome(status->code == code, "exit code " + std::to_string(code) + ", not " +
+                                           std::to_string(status->code));
+}
+
+}  // namespace e2e
