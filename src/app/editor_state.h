@@ -30,6 +30,9 @@ struct EditorState {
   bool debugMode = false;
   std::int16_t browserPosition = 1;
   std::string extraDbFileName = "ItemOthr.DB";
+  // The inventory editor's cursor and the slot it last left; kept across its visits.
+  int currentSlot = 1;
+  int previousSlot = 1;
   // The framed list windows of the item browser and of the save-file chooser.
   console::ListWindow browserWindow{2, 23, 32, 1, 22};
   console::ListWindow chooserWindow{2, 65, 13, 1, 20};

@@ -1,0 +1,23 @@
+// Writing ItemOthr.DB: one record line per copied slot, appended behind what the file
+// holds, so the user's own records and comments before it stay as they were.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "data/extra_item_database.h"
+
+namespace data {
+
+// The record line for a slot: the quoted 20-character name, the item number read from
+// bytes 1-2 as a signed word, the 12 bytes, each in the plain number format behind a
+// comma, and CR LF.
+std::string extraRecordLine(const SlotImage& slot, std::string_view name);
+
+// Appends the slot's record line to the file, created when missing. A file already
+// there under another spelling of the name is the one appended to. Throws
+// console::FileError when the file cannot be opened or written.
+void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot, std::string_view name);
+
+}  // namespace data

@@ -1,0 +1,53 @@
+// The A command's prompt, its echo of the run, and the run itself.
+#include "inventory/add_items.h"
+
+#include <algorithm>
+
+#include "console/row_prompt.h"
+#include "inventory/slot_image.h"
+
+namespace inventory {
+
+namespace {
+constexpr int kLastPosition = app::IndexOrder::kItemCount;
+}
+
+std::vector<SlotItem> itemRun(int firstSlot, int endSlot, int chosen, bool sortByIndex,
+                              const app::IndexOrder& order) {
+  std::vector<SlotItem> run;
+  if (chosen < 1 || chosen > kLastPosition) return run;
+  const int start = sortByIndex ? order.positionOfItem(chosen) : chosen;
+  const int lastSlot = std::min(endSlot, data::kSlotCount);
+  for (int s = firstSlot; s <= lastSlot; ++s) {
+    const int position = start + (s - firstSlot);
+    if (position > kLastPosition) break;
+    run.push_back({s, sortByIndex ? order.itemAtPosition(position) : position});
+  }
+  return run;
+}
+
+console::Next addItems(InventoryContext& c, console::KeyCode) {
+  console::Console& con = c.con;
+  const int firstSlot = c.state.currentSlot;
+  con.clearBottomRows(2);
+  const int endSlot = console::askNumberOnRow(con, console::prompt_row::kNumber, "Ending at Item Number:");
+  con.clearBottomRows(2);
+  con.locate(console::prompt_row::kNumber, 1);
+  con.printText("Start:");
+  con.printNumber(firstSlot);
+  con.nextZone();
+  con.printText("End:");
+  con.printNumber(endSlot);
+  if (endSlot == 0) return console::Next::kRedraw;
+
+  const auto chosen = c.pick(con, c.state);
+  if (!chosen) return console::Next::kRedraw;
+  // The order is read after the picker returns: the user may have switched it there.
+  for (const SlotItem& entry : itemRun(firstSlot, endSlot, *chosen, c.state.sortByIndex, c.state.indexOrder)) {
+    // Each slot is written before the next one's question, as the user answers them.
+    setSlotImage(c.state, entry.slot, makeSlotImage(con, c.state, entry.itemNumber));
+  }
+  return console::Next::kRedraw;
+}
+
+}  // namespace inventory

@@ -1,0 +1,30 @@
+// What every inventory command works on: the console, the program state, the item
+// picker (the item browser in the program), and the views of the current visit.
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "app/editor_state.h"
+#include "console/console.h"
+#include "inventory/inventory_screen.h"
+
+namespace inventory {
+
+// Lets the user choose an item, starting at state.browserPosition: the item number
+// accepted, or nothing when the user backs out. It may change browserPosition and
+// sortByIndex, as the browser does.
+using ItemPicker = std::function<std::optional<int>(console::Console&, app::EditorState&)>;
+
+struct InventoryContext {
+  console::Console& con;
+  app::EditorState& state;
+  const ItemPicker& pick;
+  InventoryViews views;
+};
+
+// The 12 bytes of slot s (1-20) of the current character, as an image.
+data::SlotImage slotImageOf(const app::EditorState& state, int s);
+void setSlotImage(app::EditorState& state, int s, const data::SlotImage& image);
+
+}  // namespace inventory

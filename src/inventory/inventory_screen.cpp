@@ -1,0 +1,144 @@
+// The inventory screen, drawn from a cleared screen in 7 on 9; every highlight goes
+// back to 7 on 9 at once, so the blanks between values never take a highlight colour.
+#include "inventory/inventory_screen.h"
+
+#include <string>
+
+#include "console/code_page_437.h"
+#include "console/number_format.h"
+#include "inventory/slot_image.h"
+
+namespace inventory {
+
+namespace {
+
+using console::Console;
+
+std::string text(const char* utf8) { return cp437::fromUtf8(utf8); }
+
+std::string repeat(const char* utf8, int times) {
+  const std::string one = text(utf8);
+  std::string all;
+  for (int i = 0; i < times; ++i) all += one;
+  return all;
+}
+
+constexpr int kSlotCount = data::kSlotCount;
+constexpr int byteColumn(int k) { return 5 * k + 14; }
+
+void setPlain(Console& con) { con.setColor(7, 9); }
+
+void drawHeading(Console& con, const app::EditorState& state) {
+  con.locate(1, 1);
+  con.printText("{" + console::bareDigits(state.currentIndex) + "/" + console::bareDigits(state.partySize) +
+                "} " + state.current().name());
+  con.locate(1, 17);
+  con.printText("1+2  1   2");
+  for (int k = 3; k <= data::kSlotSize; ++k) {
+    con.locate(1, byteColumn(k));
+    const bool shortcut = k == 7 || k == 8;  // the bytes the 7 and 8 keys edit
+    if (shortcut) con.setColor(14, 1);
+    con.printNumber(k);
+    if (shortcut) setPlain(con);
+  }
+}
+
+void drawSectionRule(Console& con, int row, const char* title, int dashes) {
+  con.locate(row, 1);
+  con.printText(text("∩«") + title + repeat("─", dashes) + text("ε"));
+}
+
+void drawCommandLines(Console& con) {
+  con.clearBottomRows(2);
+  con.locate(24, 1);
+  con.printText(text("Up Dn Esc Home End PgUp PgDn -/+·Ins=Pull up 4DB at Curr. Itm·Del=Delete Itm"));
+  con.locate(25, 1);
+  con.printText(text("A=Add Items·[Ctrl-N]=Item Name Toggle·*=Ident Togg·78/=Byte Edit·ESC/Tab=Exit"));
+}
+
+void drawLabels(Console& con, const app::EditorState& state) {
+  con.locate(2, 28);
+  con.printText(text("│"));
+  con.locate(13, 28);
+  con.printText(text("│Sort by ") + (state.sortByIndex ? "Index" : "Original Number"));
+  con.locate(13, 60);
+  con.printText(std::string("Debug Mode=") + (state.debugMode ? "On" : "Off"));
+}
+
+void drawSlotNumber(Console& con, int s, bool underCursor) {
+  con.locate(slotRow(s), 1);
+  if (underCursor) con.setColor(9, 7);
+  con.printUsing("##", s);
+  setPlain(con);
+}
+
+bool debugHighlight(const app::EditorState& state, int k, std::uint8_t value) {
+  if (!state.debugMode) return false;
+  return (k == 5 && value == 14) || (k == 8 && (value == 192 || value == 193));
+}
+
+void drawSlotByte(Console& con, const app::EditorState& state, const InventoryViews& views, int k,
+                  std::uint8_t value) {
+  con.locate(con.screen().row(), byteColumn(k));
+  int shown = value;
+  if (k == 8 && views.identifyView) {
+    con.setColor(9, 7);
+    shown = value == 0 ? 0 : value - 128;
+  } else if (debugHighlight(state, k, value)) {
+    con.setColor(14, 0);
+  }
+  con.printUsing("###", shown);
+  setPlain(con);
+}
+
+}  // namespace
+
+int shownItemNumber(int itemNumber) {
+  return itemNumber < 0 || itemNumber >= data::kWeirdItem ? data::kWeirdItem : itemNumber;
+}
+
+void drawSlotRow(Console& con, const app::EditorState& state, const InventoryViews& views, int s) {
+  const auto slot = state.current().slot(s);
+  SlotImage image{};
+  std::copy(slot.begin(), slot.end(), image.begin());
+  const int n = shownItemNumber(slotItemNumber(image));
+  const std::string& name = state.items.itemName(n);
+
+  con.locate(slotRow(s), 1);
+  con.printUsing("##", s);
+  if (!views.shortNameView) {
+    con.printText(text("»") + name + text("│"));
+    con.printUsing("###", n);
+    con.printText(text("│"));
+  } else {
+    con.printText(text("«") + name.substr(0, 12) + text("│"));
+    con.printUsing("###", n);
+    con.printText(text("│"));
+    con.printUsing("###", image[0]);
+    con.printText(text("∙"));
+    con.printUsing("###", image[1]);
+    con.printText(text("│"));
+  }
+  for (int k = 3; k <= data::kSlotSize; ++k) drawSlotByte(con, state, views, k, image[k - 1]);
+  con.lineEnd();
+}
+
+void drawInventoryScreen(Console& con, const app::EditorState& state, const InventoryViews& views) {
+  setPlain(con);
+  con.clearScreen();
+  drawHeading(con, state);
+  drawSectionRule(con, 2, "Primary", 70);
+  for (int s = 1; s <= kPrimaryRows; ++s) drawSlotRow(con, state, views, s);
+  drawSectionRule(con, 13, "Pack", 73);
+  for (int s = kPrimaryRows + 1; s <= kSlotCount; ++s) drawSlotRow(con, state, views, s);
+  drawCommandLines(con);
+  drawLabels(con, state);
+  drawSlotNumber(con, state.currentSlot, true);
+}
+
+void repaintCursor(Console& con, const app::EditorState& state) {
+  drawSlotNumber(con, state.previousSlot, false);
+  drawSlotNumber(con, state.currentSlot, true);
+}
+
+}  // namespace inventory

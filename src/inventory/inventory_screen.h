@@ -1,0 +1,32 @@
+// What the inventory editor shows: the heading, the twenty slot rows in either name
+// view with their highlights, the command lines, and the cursor's slot number.
+#pragma once
+
+#include "app/editor_state.h"
+#include "console/console.h"
+
+namespace inventory {
+
+// The per-visit views; both start clear on every entry.
+struct InventoryViews {
+  bool shortNameView = false;  // Ctrl-N: short names, bytes 1 and 2 shown apart
+  bool identifyView = false;   // *: byte 8 shown less 128
+};
+
+constexpr int kPrimaryRows = 10;  // slots 1-10 are "Primary", 11-20 "Pack"
+
+// Screen row of slot s (1-20): rows 3-12 and 14-23, the "Pack" rule between them.
+constexpr int slotRow(int s) { return s <= kPrimaryRows ? s + 2 : s + 3; }
+
+// The item number a slot row shows and names: numbers outside 0-570 stand for the
+// weird item, 571. A negative word is one above 32767 read unsigned, so it is one too.
+int shownItemNumber(int itemNumber);
+
+void drawInventoryScreen(console::Console& con, const app::EditorState& state, const InventoryViews& views);
+void drawSlotRow(console::Console& con, const app::EditorState& state, const InventoryViews& views, int s);
+
+// Repaints only the slot numbers of state.previousSlot (plain) and state.currentSlot
+// (the cursor colours).
+void repaintCursor(console::Console& con, const app::EditorState& state);
+
+}  // namespace inventory

@@ -1,0 +1,13 @@
+// The item browser as the inventory editor's picker: it opens at browserPosition over
+// all 570 items and gives the item accepted with Enter.
+#pragma once
+
+#include "inventory/inventory_context.h"
+
+namespace inventory {
+
+inline constexpr int kBrowsedItemCount = 570;
+
+const ItemPicker& browseItemsPicker();
+
+}  // namespace inventory

@@ -1,0 +1,125 @@
+// Del, /, 7, 8, Ins, Enter and C. A value outside its range changes nothing and says
+// nothing; every command ends with the whole screen drawn again.
+#include "inventory/slot_commands.h"
+
+#include <algorithm>
+#include <string>
+
+#include "console/code_page_437.h"
+#include "console/files.h"
+#include "console/number_format.h"
+#include "console/row_prompt.h"
+#include "data/extra_item_append.h"
+#include "inventory/slot_image.h"
+
+namespace inventory {
+
+namespace {
+
+using console::KeyCode;
+using console::Next;
+
+constexpr int kLastPosition = app::IndexOrder::kItemCount;
+
+bool isByteValue(int v) { return v >= 1 && v <= 255; }  // 0 aborts: no byte is set to 0
+
+void setByte(InventoryContext& c, int byteNumber, int value) {
+  c.state.current().slot(c.state.currentSlot)[byteNumber - 1] = static_cast<std::uint8_t>(value);
+}
+
+Next placeItem(InventoryContext& c) {
+  const int slot = c.state.currentSlot;
+  if (const auto chosen = c.pick(c.con, c.state)) {
+    setSlotImage(c.state, slot, makeSlotImage(c.con, c.state, *chosen));
+  }
+  return Next::kRedraw;
+}
+
+// Shown until a key is pressed, since the redraw that follows would wipe it at once. A
+// message naming a long path runs on over two rows.
+void reportFailure(console::Console& con, const std::string& message) {
+  const std::string text = cp437::fromUtf8(message);
+  con.clearBottomRows(3);
+  con.setColor(14, 4);
+  for (int line = 0; line < 2 && line * console::kColumns < static_cast<int>(text.size()); ++line) {
+    con.locate(console::prompt_row::kQuestion + line, 1);
+    con.printText(text.substr(static_cast<std::size_t>(line * console::kColumns), console::kColumns));
+  }
+  con.setColor(7, 9);
+  con.locate(console::prompt_row::kFollowUp, 1);
+  con.printText("Hit a key");
+  con.waitForKey();
+}
+
+}  // namespace
+
+data::SlotImage slotImageOf(const app::EditorState& state, int s) {
+  const auto bytes = state.current().slot(s);
+  data::SlotImage image{};
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  return image;
+}
+
+void setSlotImage(app::EditorState& state, int s, const data::SlotImage& image) {
+  std::copy(image.begin(), image.end(), state.current().slot(s).begin());
+}
+
+int positionForSlotItem(int itemNumber, bool sortByIndex, const app::IndexOrder& order) {
+  if (itemNumber == 0) itemNumber = 1;
+  if (itemNumber < 1) return 1;
+  if (itemNumber > kLastPosition) return kLastPosition;
+  return sortByIndex ? order.positionOfItem(itemNumber) : itemNumber;
+}
+
+Next clearSlot(InventoryContext& c, KeyCode) {
+  setSlotImage(c.state, c.state.currentSlot, data::SlotImage{});
+  return Next::kRedraw;
+}
+
+Next editTypedByte(InventoryContext& c, KeyCode) {
+  c.con.clearBottomRows(2);
+  const int byteNumber = console::askNumberOnRow(c.con, console::prompt_row::kNumber, "Input Byte #[1-12]:");
+  if (byteNumber < 1 || byteNumber > data::kSlotSize) return Next::kRedraw;
+  const int value = console::askNumberOnRow(c.con, console::prompt_row::kFollowUp,
+                                            "Enter New Number for:" + console::formatNumber(byteNumber));
+  if (isByteValue(value)) setByte(c, byteNumber, value);
+  return Next::kRedraw;
+}
+
+Next editShortcutByte(InventoryContext& c, KeyCode key) {
+  const int byteNumber = key == '7' ? 7 : 8;
+  c.con.clearBottomRows(2);
+  const int value = console::askNumberOnRow(c.con, console::prompt_row::kNumber,
+                                            "Enter New Number for #" + std::to_string(byteNumber) + ":");
+  if (isByteValue(value)) setByte(c, byteNumber, value);
+  return Next::kRedraw;
+}
+
+Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
+  const int item = slotItemNumber(slotImageOf(c.state, c.state.currentSlot));
+  c.state.browserPosition =
+      static_cast<std::int16_t>(positionForSlotItem(item, c.state.sortByIndex, c.state.indexOrder));
+  return placeItem(c);
+}
+
+Next placeItemAtLastPosition(InventoryContext& c, KeyCode) { return placeItem(c); }
+
+Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
+  const data::SlotImage image = slotImageOf(c.state, c.state.currentSlot);
+  // The name the screen shows for the slot, so the record reads like the row it came from.
+  const std::string& name = c.state.items.itemName(shownItemNumber(slotItemNumber(image)));
+  try {
+    data::appendExtraRecord(c.state.extraDbFileName, image, name);
+  } catch (const console::FileError& error) {
+    reportFailure(c.con, std::string("Not copied: ") + error.what());
+    return Next::kRedraw;
+  }
+  try {
+    c.state.extraItems.load(c.state.extraDbFileName);
+  } catch (const console::FileError& error) {
+    reportFailure(c.con, std::string("Copied, but not reloaded: ") + error.what());
+  }
+  return Next::kRedraw;
+}
+
+}  // namespace inventory
