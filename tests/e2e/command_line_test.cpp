@@ -1,11 +1,15 @@
 // How the program starts and stops from the shell's point of view: command lines it
-// refuses, a terminal too small, and being interrupted or killed while the sheet shows.
+// refuses, where its texts go, a terminal too small, and being interrupted or killed
+// while the sheet shows.
 // Every way out leaves the terminal in its ordinary line mode.
 #include <signal.h>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "editor_session.h"
 
@@ -94,8 +98,101 @@ TEST(CommandLine, RefusesATerminalSmallerThanTheScreen) {
   }
 }
 
+// v7edit run through the shell with one of its outputs sent elsewhere, so that a test
+// sees what goes to the other.
+SessionOptions withRedirection(const std::filesystem::path& dir, const std::string& redirection,
+                               std::vector<std::string> args) {
+  SessionOptions options = editorOptions(dir, {});
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection, V7EDIT_BINARY};
+  for (auto& arg : args) options.argv.push_back(std::move(arg));
+  return options;
+}
+
+// Help is asked for and goes to stdout; the usage after a mistake and every error go to
+// stderr, so that neither ends up in a file or pipe meant for output.
+TEST(CommandLine, SendsHelpToStdoutAndUsageAndErrorsToStderr) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* redirection;
+    int code;
+    const char* shown;  // nullptr: nothing at all
+  };
+  const Case cases[] = {
+      {"--help, stderr away", {"--help"}, "2>/dev/null", 0, "Usage: v7edit"},
+      {"--help, stdout away", {"--help"}, ">/dev/null", 0, nullptr},
+      {"--version, stderr away", {"--version"}, "2>/dev/null", 0, "v7edit 1.0"},
+      {"no name, stdout away", {}, ">/dev/null", 2, "Usage: v7edit"},
+      {"no name, stderr away", {}, "2>/dev/null", 2, nullptr},
+      {"unknown option, stdout away", {"-x"}, ">/dev/null", 2, "Usage: v7edit"},
+      {"unknown option, stderr away", {"-x"}, "2>/dev/null", 2, nullptr},
+      {"missing saved game, stderr away", {"NOSUCH.DBS"}, "2>/dev/null", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleGame game;
+    TerminalSession session(withRedirection(game.dir(), c.redirection, c.args));
+    auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, c.code);
+    if (c.shown != nullptr) {
+      EXPECT_TRUE(session.screenContains(c.shown)) << session.dump();
+    } else {
+      EXPECT_EQ(nonBlankRows(session), 0) << session.dump();
+    }
+    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
+  }
+}
+
+// An option the program does not know is a mistake, not a file name: it names the
+// option, shows the usage and ends with status 2 without opening anything.
+TEST(CommandLine, RefusesUnknownOptions) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> args;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"short option", {"-x"}, "unknown option -x"},
+      {"long option", {"--frobnicate"}, "unknown option --frobnicate"},
+      {"option after the name", {"GAME1.DBS", "-x"}, "unknown option -x"},
+      {"option before the name", {"--frobnicate", "GAME1.DBS"}, "unknown option --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SampleGame game;
+    const auto original = readFileBytes(game.gameFile(0));
+    TerminalSession session(editorOptions(game.dir(), c.args));
+    auto status = session.waitForExit();
+    ASSERT_TRUE(status.has_value()) << session.dump();
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 2);
+    EXPECT_TRUE(session.screenContains(c.named)) << session.dump();
+    EXPECT_TRUE(session.screenContains("Usage: v7edit")) << session.dump();
+    EXPECT_FALSE(session.altScreen());
+    EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+  }
+}
+
+// "--" ends the options: what follows is the saved game's name even when it starts with
+// "-", and it is upper-cased and found regardless of case like any other name.
+TEST(CommandLine, DoubleDashOpensASavedGameNamedLikeAnOption) {
+  SampleGame game;
+  std::filesystem::copy_file(game.gameFile(0), game.dir() / "-x");
+  TerminalSession session(editorOptions(game.dir(), {"--", "-x"}));
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EXPECT_EQ(session.rowText(1, 25, 38), "Saved Game:-X ");
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
+  session.send("q");
+  auto status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.dump();
+  EXPECT_TRUE(status->exited && status->code == 0);
+}
+
 // Interrupted or terminated on the sheet, the program ends without saving and gives the
-// terminal back.
+// terminal back, with a line that says the edits went with it.
 TEST(CommandLine, InterruptOrTerminateGivesTheTerminalBack) {
   struct Case {
     const char* what;
@@ -105,6 +202,7 @@ TEST(CommandLine, InterruptOrTerminateGivesTheTerminalBack) {
       {"Ctrl-C", [](TerminalSession& s) { s.send("\x03"); }},
       {"SIGTERM", [](TerminalSession& s) { kill(s.pid(), SIGTERM); }},
       {"SIGHUP", [](TerminalSession& s) { kill(s.pid(), SIGHUP); }},
+      {"Ctrl-backslash", [](TerminalSession& s) { s.send("\x1c"); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,6 +223,7 @@ TEST(CommandLine, InterruptOrTerminateGivesTheTerminalBack) {
     EXPECT_FALSE(session.altScreen());
     EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
     EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+    EXPECT_TRUE(session.screenContains("nothing was saved")) << session.dump();
   }
 }
 

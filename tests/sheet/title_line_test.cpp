@@ -1,0 +1,79 @@
+// The sheet's title row with names of every length: the file name and the save path may
+// spill onto row 2, under the rule, but never further; a name too long for that is
+// shortened from the left.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/scripted_backend.h"
+#include "sheet/character_sheet.h"
+
+namespace sheet {
+namespace {
+
+// The screen's rows as text after drawing the sheet for a file name and save path.
+std::vector<std::string> sheetRows(const std::string& saveFileName, const std::string& savePath) {
+  app::EditorState state;
+  state.saveFileName = saveFileName;
+  state.savePath = savePath;
+  console::ScriptedBackend keys;
+  console::Console con(keys);
+  drawSheet(con, state);
+  std::vector<std::string> rows;
+  for (int row = 1; row <= console::kRows; ++row) rows.push_back(con.screen().rowText(row));
+  return rows;
+}
+
+// A name of the given length that ends in a part the user would recognise.
+std::string nameOfLength(std::size_t length) {
+  const std::string end = "/GAME1.DBS";
+  std::string name;
+  for (std::size_t i = 0; name.size() + end.size() < length; ++i) name += static_cast<char>('A' + i % 26);
+  return name + end;
+}
+
+TEST(TitleLine, LongNamesNeverReachBelowRowTwo) {
+  struct Case {
+    const char* what;
+    std::size_t nameLength;
+    std::size_t pathLength;
+    std::string row1From36;  // the start of row 1 from column 36, after "Saved Game:"
+  };
+  const std::string n94 = nameOfLength(94);
+  const std::string n300 = nameOfLength(300);
+  const Case cases[] = {
+      {"name ending at column 49, path on row 1", 14, 0, nameOfLength(14) + "Path:"},
+      {"name filling row 1", 45, 0, nameOfLength(45)},
+      {"longest name that ends by column 49 of row 2", 94, 0, n94.substr(0, 45)},
+      {"one longer: shortened", 95, 0, "..." + nameOfLength(95).substr(95 - 91, 42)},
+      {"far too long: shortened, its end kept", 300, 0, "..." + n300.substr(300 - 91, 42)},
+      {"short name, path spilling onto row 2", 9, 106, nameOfLength(9)},
+      {"short name, path too long for row 2", 9, 400, nameOfLength(9)},
+      {"name on row 2, path too long for the rest of it", 60, 30, nameOfLength(60).substr(0, 45)},
+      {"both far too long", 500, 500, "..." + nameOfLength(500).substr(500 - 91, 42)},
+  };
+  const std::vector<std::string> plain = sheetRows("GAME1.DBS", "");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = nameOfLength(c.nameLength);
+    const std::vector<std::string> rows = sheetRows(name, std::string(c.pathLength, 'p'));
+    EXPECT_EQ(rows[0].substr(0, 35), plain[0].substr(0, 35));
+    EXPECT_EQ(rows[0].substr(35, c.row1From36.size()), c.row1From36);
+    for (int row = 2; row <= console::kRows; ++row) {
+      EXPECT_EQ(rows[static_cast<std::size_t>(row - 1)], plain[static_cast<std::size_t>(row - 1)])
+          << "row " << row;
+    }
+  }
+}
+
+// Path text on row 1 after a short name: a save path that fits row 1 and row 2 spills
+// as printed; a longer one keeps its end.
+TEST(TitleLine, LongSavePathIsShortenedFromTheLeft) {
+  const std::string path = std::string(200, 'a') + "/SAVES";
+  const std::vector<std::string> rows = sheetRows("GAME1.DBS", path);
+  EXPECT_EQ(rows[0].substr(49, 31), "Path:..." + path.substr(path.size() - 103, 23));
+}
+
+}  // namespace
+}  // namespace sheet
