@@ -4,15 +4,12 @@
 #include <gtest/gtest.h>
 
 #include "editor_session.h"
+#include "support/screen_text.h"
 
 namespace e2e {
 namespace {
 
-int codePoints(std::string_view utf8) {
-  int count = 0;
-  for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
-  return count;
-}
+using test_support::codePoints;
 
 // Keys to send, then the text that must appear at row and column before the next step.
 struct Step {
@@ -54,8 +51,9 @@ TEST(Editing, EditsReachTheFileAndNothingElseChanges) {
       {"\\", 7, 25, "│ [F]ire:  30«»  30"},
   };
 
-  SampleGame game;
-  std::vector<unsigned char> expected = readFileBytes(game.gameFile(0));
+  EditorRun editor;
+  const TerminalSession& session = editor.session;
+  std::vector<unsigned char> expected = readFileBytes(editor.game.gameFile(0));
   std::size_t record1 = recordOffset(expected.size(), 1);
   std::size_t record2 = recordOffset(expected.size(), 2);
   expected[record1 + 368] = 18;
@@ -68,25 +66,22 @@ TEST(Editing, EditsReachTheFileAndNothingElseChanges) {
   setWord(expected, record2 + 44, 12);
   setWord(expected, record2 + 56, 9);
 
-  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  ASSERT_TRUE(editor.started());
   for (const Step& step : steps) {
     SCOPED_TRACE(std::string("after ") + step.keys);
-    session.send(step.keys);
+    editor.send(step.keys);
     int last = step.column + codePoints(step.shows) - 1;
-    ASSERT_TRUE(session.waitFor([&] { return session.rowText(step.row, step.column, last) == step.shows; }))
-        << session.dump();
+    ASSERT_TRUE(editor.until([&] { return session.rowText(step.row, step.column, last) == step.shows; },
+                             step.shows));
   }
 
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForRow(3, "E[x]it, Save and Exit Program")) << session.dump();
-  session.send("X");
-  auto status = session.waitForExit();
-  ASSERT_TRUE(status.has_value()) << session.dump();
-  EXPECT_EQ(status->code, 0);
+  editor.send("\x1b");
+  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
+  editor.send("X");
+  ASSERT_TRUE(editor.exitsWith(0));
   EXPECT_TRUE(session.screenContains("Saved, Now Exiting")) << session.dump();
 
-  std::vector<unsigned char> saved = readFileBytes(game.gameFile(0));
+  std::vector<unsigned char> saved = readFileBytes(editor.game.gameFile(0));
   ASSERT_EQ(saved.size(), expected.size());
   for (std::size_t i = 0; i < saved.size(); ++i) {
     if (saved[i] != expected[i]) {

@@ -23,51 +23,54 @@ constexpr PageMark kPages[] = {
     {9, "Also, I have taken out some debug commands, and if there were any left,"},
 };
 
-bool waitForPage(TerminalSession& session, int page) {
+testing::AssertionResult pageShown(EditorRun& editor, int page) {
   const PageMark& mark = kPages[page - 1];
-  return session.waitFor([&] {
-    return session.trimmedRow(mark.row) == mark.text &&
-           session.rowText(24, 30, 30 + static_cast<int>(kHelpPrompt.size()) - 1) == kHelpPrompt;
-  });
+  const TerminalSession& session = editor.session;
+  return editor.until(
+      [&] {
+        return session.trimmedRow(mark.row) == mark.text &&
+               session.rowText(24, 30, 30 + static_cast<int>(kHelpPrompt.size()) - 1) == kHelpPrompt;
+      },
+      "help page " + std::to_string(page));
 }
 
 TEST(Help, SevenKeysPassEveryPageBackToTheSheet) {
-  SampleGame game;
-  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("?");
+  EditorRun editor;
+  ASSERT_TRUE(editor.started());
+  const TerminalSession& session = editor.session;
+  editor.send("?");
   // Enter, space and letters all turn the page.
   const char* keys[] = {"\r", " ", "a", "Q", "7", "x", "\r"};
   for (int page = 1; page <= 7; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
-    ASSERT_TRUE(waitForPage(session, page)) << session.dump();
+    ASSERT_TRUE(pageShown(editor, page));
     EXPECT_EQ(session.trimmedRow(24), std::string(29, ' ') + std::string(kHelpPrompt));
     EXPECT_EQ(session.cell(24, 30).fg, 7);
     EXPECT_EQ(session.cell(24, 30).bg, shownBackground(9));
-    session.send(keys[page - 1]);
+    editor.send(keys[page - 1]);
   }
-  EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EXPECT_TRUE(editor.sheet(1));
   EXPECT_TRUE(session.running());
 }
 
 // Esc leaves the help at once: the next screen is the sheet, not page 4, and the sheet
 // takes commands again.
 TEST(Help, EscOnAPageLeavesTheHelp) {
-  SampleGame game;
-  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("?");
-  ASSERT_TRUE(waitForPage(session, 1)) << session.dump();
-  session.send(" ");
-  ASSERT_TRUE(waitForPage(session, 2)) << session.dump();
-  session.send(" ");
-  ASSERT_TRUE(waitForPage(session, 3)) << session.dump();
+  EditorRun editor;
+  ASSERT_TRUE(editor.started());
+  const TerminalSession& session = editor.session;
+  editor.send("?");
+  ASSERT_TRUE(pageShown(editor, 1));
+  editor.send(" ");
+  ASSERT_TRUE(pageShown(editor, 2));
+  editor.send(" ");
+  ASSERT_TRUE(pageShown(editor, 3));
 
-  session.send("\x1b");
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  editor.send("\x1b");
+  ASSERT_TRUE(editor.sheet(1));
   EXPECT_FALSE(session.screenContains("Game Item Database Screen")) << session.dump();
-  session.send("+");
-  EXPECT_TRUE(waitForSheet(session, 2)) << session.dump();
+  editor.send("+");
+  EXPECT_TRUE(editor.sheet(2));
 }
 
 }  // namespace

@@ -3,54 +3,52 @@
 #include <gtest/gtest.h>
 
 #include "editor_session.h"
+#include "support/terminal_mode.h"
 
 namespace e2e {
 namespace {
 
-bool waitForSaveMenu(TerminalSession& session) {
-  return session.waitFor([&] {
-    for (std::size_t i = 0; i < kSaveMenu.size(); ++i)
-      if (session.trimmedRow(static_cast<int>(i) + 1) != kSaveMenu[i]) return false;
-    return true;
-  });
+using test_support::cookedWithEcho;
+
+testing::AssertionResult saveMenuShown(EditorRun& editor) {
+  return editor.until(
+      [&] {
+        for (std::size_t i = 0; i < kSaveMenu.size(); ++i)
+          if (editor.session.trimmedRow(static_cast<int>(i) + 1) != kSaveMenu[i]) return false;
+        return true;
+      },
+      "the save/exit menu");
 }
 
-bool cookedWithEcho(const termios& settings) {
-  return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
-}
-
+// The editor on GAME1.DBS, and that file as it was before the editor had it.
 class SaveMenu : public testing::Test {
  protected:
-  void SetUp() override {
-    file_ = game_.gameFile(0);
-    original_ = readFileBytes(file_);
-  }
-  SampleGame game_;
-  std::filesystem::path file_;
-  std::vector<unsigned char> original_;
+  EditorRun editor_;
+  TerminalSession& session_ = editor_.session;
+  const std::filesystem::path file_ = editor_.game.gameFile(0);
+  const std::vector<unsigned char> original_ = readFileBytes(file_);
 };
 
 TEST_F(SaveMenu, EscShowsTheMenuAndEscGoesBack) {
-  TerminalSession session(editorOptions(game_.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("+");
-  ASSERT_TRUE(waitForSheet(session, 2)) << session.dump();
+  ASSERT_TRUE(editor_.started());
+  editor_.send("+");
+  ASSERT_TRUE(editor_.sheet(2));
 
-  session.send("\x1b");
-  ASSERT_TRUE(waitForSaveMenu(session)) << session.dump();
-  for (int row = 5; row <= 25; ++row) EXPECT_EQ(session.trimmedRow(row), "") << "row " << row;
-  EXPECT_EQ(session.cell(1, 1).fg, 7);
-  EXPECT_EQ(session.cell(1, 1).bg, shownBackground(9));
+  editor_.send("\x1b");
+  ASSERT_TRUE(saveMenuShown(editor_));
+  for (int row = 5; row <= 25; ++row) EXPECT_EQ(session_.trimmedRow(row), "") << "row " << row;
+  EXPECT_EQ(session_.cell(1, 1).fg, 7);
+  EXPECT_EQ(session_.cell(1, 1).bg, shownBackground(9));
 
-  session.send("\x1b");
-  EXPECT_TRUE(waitForSheet(session, 2)) << session.dump();
-  EXPECT_TRUE(session.running());
+  editor_.send("\x1b");
+  EXPECT_TRUE(editor_.sheet(2));
+  EXPECT_TRUE(session_.running());
   EXPECT_EQ(readFileBytes(file_), original_);
 }
 
 // Both ways out end the program with its message left on the terminal, which is back
 // in its ordinary line mode; with nothing edited the file stays as it was.
-TEST_F(SaveMenu, QuitAndExitEndTheProgram) {
+TEST(SaveMenuWaysOut, QuitAndExitEndTheProgram) {
   struct Case {
     const char* key;
     const char* message;
@@ -59,51 +57,47 @@ TEST_F(SaveMenu, QuitAndExitEndTheProgram) {
                         {"X", "Saved, Now Exiting"}, {"x", "Saved, Now Exiting"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("key ") + c.key);
-    TerminalSession session(editorOptions(game_.dir(), {"GAME1.DBS"}));
-    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-    session.send("\x1b");
-    ASSERT_TRUE(waitForSaveMenu(session)) << session.dump();
-    session.send(c.key);
-    auto status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << session.dump();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(session.screenContains(c.message)) << session.dump();
-    EXPECT_FALSE(session.altScreen());
-    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
-    EXPECT_EQ(readFileBytes(file_), original_);
+    EditorRun editor;
+    const std::vector<unsigned char> original = readFileBytes(editor.game.gameFile(0));
+    ASSERT_TRUE(editor.started());
+    editor.send("\x1b");
+    ASSERT_TRUE(saveMenuShown(editor));
+    editor.send(c.key);
+    ASSERT_TRUE(editor.exitsWith(0));
+    EXPECT_TRUE(editor.session.screenContains(c.message)) << editor.session.dump();
+    EXPECT_FALSE(editor.session.altScreen());
+    EXPECT_TRUE(cookedWithEcho(editor.session.masterTermios()));
+    EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
   }
 }
 
 TEST_F(SaveMenu, SaveWithoutEditsKeepsTheFileAndReturnsAfterAKey) {
-  TerminalSession session(editorOptions(game_.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("\x1b");
-  ASSERT_TRUE(waitForSaveMenu(session)) << session.dump();
-  session.send("S");
-  ASSERT_TRUE(session.waitForRow(5, "Saved, Hit a key")) << session.dump();
+  ASSERT_TRUE(editor_.started());
+  editor_.send("\x1b");
+  ASSERT_TRUE(saveMenuShown(editor_));
+  editor_.send("S");
+  ASSERT_TRUE(editor_.row(5, "Saved, Hit a key"));
   EXPECT_EQ(readFileBytes(file_), original_);
 
-  session.send(" ");
-  EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
-  EXPECT_TRUE(session.running());
+  editor_.send(" ");
+  EXPECT_TRUE(editor_.sheet(1));
+  EXPECT_TRUE(session_.running());
 }
 
 // H with 123 sets both hit-point words of record 1; saving writes exactly those bytes.
 TEST_F(SaveMenu, SaveAfterAnEditChangesOnlyTheEditedBytes) {
-  TerminalSession session(editorOptions(game_.dir(), {"GAME1.DBS"}));
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("H");
-  ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-  session.send("123\r");
-  ASSERT_TRUE(session.waitFor([&] { return session.rowText(3, 25, 51) == "[H]it Points:    123/   123"; }))
-      << session.dump();
+  ASSERT_TRUE(editor_.started());
+  editor_.send("H");
+  ASSERT_TRUE(editor_.row(24, "Enter Number for Hit Points:?"));
+  editor_.send("123\r");
+  ASSERT_TRUE(editor_.until([&] { return session_.rowText(3, 25, 51) == "[H]it Points:    123/   123"; },
+                            "hit points 123/123"));
   EXPECT_EQ(readFileBytes(file_), original_) << "nothing is written before the save";
 
-  session.send("\x1b");
-  ASSERT_TRUE(waitForSaveMenu(session)) << session.dump();
-  session.send("s");
-  ASSERT_TRUE(session.waitForRow(5, "Saved, Hit a key")) << session.dump();
+  editor_.send("\x1b");
+  ASSERT_TRUE(saveMenuShown(editor_));
+  editor_.send("s");
+  ASSERT_TRUE(editor_.row(5, "Saved, Hit a key"));
 
   std::vector<unsigned char> expected = original_;
   std::size_t record1 = recordOffset(expected.size(), 1);
@@ -113,12 +107,12 @@ TEST_F(SaveMenu, SaveAfterAnEditChangesOnlyTheEditedBytes) {
   }
   EXPECT_EQ(readFileBytes(file_), expected);
 
-  session.send("\r");
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("\x1b");
-  ASSERT_TRUE(waitForSaveMenu(session)) << session.dump();
-  session.send("Q");
-  ASSERT_TRUE(session.waitForExit().has_value()) << session.dump();
+  editor_.send("\r");
+  ASSERT_TRUE(editor_.sheet(1));
+  editor_.send("\x1b");
+  ASSERT_TRUE(saveMenuShown(editor_));
+  editor_.send("Q");
+  ASSERT_TRUE(editor_.exitsWith(0));
   EXPECT_EQ(readFileBytes(file_), expected);
 }
 

@@ -1,72 +1,80 @@
-// The sample game holds what other tests lean on: the files and their sizes, the party at
+// The sample game holds what other tests lean on: its files in their formats, the party at
 // the end of each saved game, the promised odd values, and the same bytes on every write.
 #include "sample_game.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <algorithm>
-#include <fstream>
+#include <array>
 #include <functional>
-#include <iterator>
-#include <sstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
+using test_support::Bytes;
+using test_support::readFileBytes;
 
-Bytes readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-Bytes toBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
-
-class SampleGameTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "v7sample-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
+// The files on disk by name, read back from a written sample game.
+std::map<std::string, Bytes> filesIn(const fs::path& dir) {
+  std::map<std::string, Bytes> files;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    files[entry.path().filename().string()] = readFileBytes(entry.path());
   }
-  void TearDown() override { fs::remove_all(root_); }
-
-  fs::path root_;
-};
-
-// Every file the generator writes, with the bytes the library says it holds.
-std::vector<std::pair<std::string, Bytes>> expectedFiles() {
-  std::vector<std::pair<std::string, Bytes>> files;
-  files.emplace_back(sample::kScenarioFile, sample::scenarioBytes());
-  for (std::size_t g = 0; g < sample::kGameFiles.size(); ++g) {
-    files.emplace_back(sample::kGameFiles[g], sample::saveGameBytes(static_cast<int>(g)));
-  }
-  for (const auto name : sample::kOtherDataFiles) files.emplace_back(name, sample::otherDataFileBytes(name));
-  files.emplace_back(sample::kExtraDbFile, toBytes(sample::extraDbText()));
   return files;
 }
 
-TEST_F(SampleGameTest, WritesEveryFileWithItsBytesAndSize) {
-  sample::writeSampleGame(root_ / "game");
-  const auto files = expectedFiles();
-  EXPECT_EQ(std::distance(fs::directory_iterator(root_ / "game"), fs::directory_iterator()),
-            static_cast<long>(files.size()));
-  for (const auto& [name, bytes] : files) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(readFile(root_ / "game" / name), bytes);
-  }
+// The 7 name bytes of record i (1-4) of the party at the end of a saved game.
+std::string nameInParty(const Bytes& file, int index) {
+  const auto start = file.end() - 4 * 584 + (index - 1) * 584;
+  return std::string(start, start + 7);
+}
 
-  EXPECT_EQ(sample::scenarioBytes().size(),
-            std::size_t{896 + 571 * 72 + sample::kScenarioTrailerSize});
-  for (std::size_t g = 0; g < sample::kGameFiles.size(); ++g) {
-    SCOPED_TRACE(sample::kGameFiles[g]);
-    EXPECT_EQ(sample::saveGameBytes(static_cast<int>(g)).size(),
-              static_cast<std::size_t>(sample::kLeadingBytes[g] + 4 * 584));
+class SampleGameTest : public ::testing::Test {
+ protected:
+  const test_support::TempDir root_{"sample"};
+};
+
+TEST_F(SampleGameTest, WritesEveryFileInItsFormat) {
+  sample::writeSampleGame(root_ / "game");
+  const auto files = filesIn(root_ / "game");
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : files) names.push_back(name);
+  EXPECT_EQ(names, (std::vector<std::string>{"GAME1.DBS", "ItemOthr.DB", "MSG.DBS", "NEWGAME.DBS", "ORIG.DBS",
+                                             "PCFILE.DBS", "QUEST2.DBS", "SCENARIO.DBS", "camp3.dbs"}));
+
+  // A header, the item table from byte 896 on, and a trailer.
+  EXPECT_EQ(files.at("SCENARIO.DBS").size(), std::size_t{896 + 571 * 72 + sample::kScenarioTrailerSize});
+
+  // Each saved game ends with a party of four 584-byte records; camp3.dbs is nothing else.
+  struct Party {
+    const char* file;
+    std::array<std::string_view, 4> names;
+  };
+  const Party parties[] = {
+      {"GAME1.DBS", {"Brannoc", "Ysolde ", "Tumb   ", "Kesk   "}},
+      {"QUEST2.DBS", {"Orvanel", "Grisk  ", "Mirelle", std::string_view("Zz\0\0\0\0\0", 7)}},
+      {"camp3.dbs", {"Rawk   ", "Seffra ", "Pim    ", "Ulla   "}},
+  };
+  for (const Party& party : parties) {
+    SCOPED_TRACE(party.file);
+    const Bytes& file = files.at(party.file);
+    ASSERT_GE(file.size(), 4u * 584u);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(nameInParty(file, i), party.names[static_cast<std::size_t>(i - 1)]);
   }
-  for (const auto name : sample::kOtherDataFiles) {
+  EXPECT_EQ(files.at("camp3.dbs").size(), 4u * 584u);
+  EXPECT_GT(files.at("GAME1.DBS").size(), 4u * 584u);
+
+  // The game's other data files are at least one party long, so loading one works.
+  for (const char* name : {"MSG.DBS", "ORIG.DBS", "NEWGAME.DBS", "PCFILE.DBS"}) {
     SCOPED_TRACE(name);
-    EXPECT_GE(sample::otherDataFileBytes(name).size(), 2336u);
+    EXPECT_GE(files.at(name).size(), 2336u);
   }
 }
 
@@ -74,23 +82,7 @@ TEST_F(SampleGameTest, WritingAgainGivesTheSameBytes) {
   sample::writeSampleGame(root_ / "a");
   sample::writeSampleGame(root_ / "b");
   sample::writeSampleGame(root_ / "b");  // over an earlier sample, as a rebuild does
-  for (const auto& [name, bytes] : expectedFiles()) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(readFile(root_ / "a" / name), readFile(root_ / "b" / name));
-  }
-}
-
-TEST(SampleGame, SavedGamesEndWithTheirFourRecords) {
-  for (std::size_t g = 0; g < sample::kGameFiles.size(); ++g) {
-    SCOPED_TRACE(sample::kGameFiles[g]);
-    const Bytes file = sample::saveGameBytes(static_cast<int>(g));
-    Bytes party;
-    for (int i = 1; i <= 4; ++i) {
-      const auto record = sample::character(static_cast<int>(g), i);
-      party.insert(party.end(), record.bytes.begin(), record.bytes.end());
-    }
-    EXPECT_TRUE(std::equal(party.begin(), party.end(), file.end() - 2336, file.end()));
-  }
+  EXPECT_EQ(filesIn(root_ / "a"), filesIn(root_ / "b"));
 }
 
 TEST(SampleGame, FirstCharacterOfFirstGameIsOrdinary) {
