@@ -16,7 +16,7 @@
 #include "data/item_database.h"
 #include "inventory/inventory_context.h"
 #include "inventory/inventory_editor.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace inventory_test {
 
