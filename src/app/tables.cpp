@@ -15,9 +15,9 @@ const std::array<std::string_view, SkillTable::kSkillCount> SkillTable::names = 
     // Physical
     "Swimming", "Climbing", "Scouting", "Music", "Oratory", "Legerdemain", "Skullduggery",
     "Ninjitsu",
-    // Personal
+    // Personal; "Reflextion" is the game's own spelling, kept on purpose
     "Firearms", "Reflextion", "Snake Speed", "Eagle Eye", "Power Strike", "Mind Control",
-    // Academia
+    // Academia; "Thaumhurgy" is the game's own spelling, kept on purpose
     "Artifacts", "Mythology", "Mapping", "Scribe", "Diplomacy", "Alchemy", "Theology",
     "Theosophy", "Thaumhurgy", "Kirijutsu",
 };

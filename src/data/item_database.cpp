@@ -34,6 +34,7 @@ void ItemDatabase::fillNames() {
     name.resize(kItemNameLength, ' ');
     names_[n] = name;
   }
+  // "Wierd" is the original program's spelling, kept on purpose.
   names_[kWeirdItem] = cp437::fromUtf8("■ Wierd Item D00D! ■");
 }
 

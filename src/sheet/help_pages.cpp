@@ -33,6 +33,7 @@ constexpr auto kPage1 = std::to_array<std::string_view>({
 });
 
 constexpr auto kPage2 = std::to_array<std::string_view>({
+    // "Byte's" (sic) is kept on purpose, like the author's other slips in these pages.
     "Byte's 7 and 8 are two bytes that I've had problems solving.",
     "7 is usually a quantity number but in keys, is usually 1 or 2.",
     "There are keys that are multiple objects (byte #8=132)",
@@ -44,6 +45,7 @@ constexpr auto kPage2 = std::to_array<std::string_view>({
     "",
     "All the rest of the bytes I think I have figured out.  The workaround for bytes",
     "7 and 8 was I used an algorithm to look at the object category, then specific",
+    // "ALOT" (sic) is kept on purpose.
     "type and used a more intelligent version for category 14.  There are ALOT more",
     "Subcategories in that one.",
     "",
@@ -109,10 +111,12 @@ constexpr auto kPage5 = std::to_array<std::string_view>({
     "first is text, isn't read in, just there for you to look at",
     "Second is the number of the item",
     "and then there are 12 bytes to represent the byte code you find in the item",
+    // "a item" (sic) is kept on purpose.
     "listing in the item menu.  You can hit C while viewing items to dump a item",
     "that was either found and not created correctly with my program or you may",
     "either manipulate the file or manipulate the item through my program and do",
     "a C command to copy the data to the file.  The file is read in sequentially",
+    // "supercede" and "eroneous" two lines down (sic) are kept on purpose.
     "and there can be as many records as you wish, but later records supercede",
     "earlier records and may necessitate you to go back to dos and edit the file",
     "and to remove excess or eroneous data sets.",
