@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "chooser/file_chooser.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
@@ -54,7 +55,12 @@ Next showHelpPages(SheetContext& c, KeyCode) {
   return Next::kRedraw;
 }
 
-Next chooseFile(SheetContext&, KeyCode) { return Next::kRedraw; }      // the file chooser: not built yet
+// The chooser draws over the sheet; whatever it does, the sheet is drawn again after.
+Next chooseFile(SheetContext& c, KeyCode) {
+  chooser::chooseFromSheet(c.con, c.state);
+  return Next::kRedraw;
+}
+
 Next editInventory(SheetContext&, KeyCode) { return Next::kRedraw; }   // the inventory editor: not built yet
 
 Next spellPoints(SheetContext& c, KeyCode) {

@@ -1,0 +1,210 @@
+// The file chooser screen: its window over the screen, the mode on the top edge, the
+// list of display names, and what Tab, Enter and Esc do at start-up and from the sheet.
+#include "chooser/file_chooser.h"
+
+#include <array>
+
+#include "app/program_end.h"
+#include "console/code_page_437.h"
+#include "console/files.h"
+
+namespace chooser {
+
+namespace {
+
+using console::KeyCode;
+using console::Next;
+
+constexpr int kBaseLength = 8;
+constexpr int kExtensionLength = 3;
+constexpr std::size_t kDisplayLength = kBaseLength + 1 + kExtensionLength;
+
+constexpr int kIntroColumn = 30;
+// Trailing blanks and all, as the program has always shown them.
+constexpr std::array<std::string_view, 10> kIntroLines = {
+    "Choose Save Game File:",
+    "Tab Switches *.* <> *.dbs",
+    "While in *.dbs mode, certain",
+    ".dbs files are excluded to",
+    "escape confusion and to ",
+    "protect the innocent...",
+    "Using *.* is sorta slow, ",
+    "I will be working on that",
+    "in the next release or",
+    "whatever.......        :)",
+};
+
+constexpr console::ColorPair kHighlight{9, 7};
+constexpr console::ColorPair kPlain{7, 9};
+// The mask stands on the top edge, this far right of the left corner.
+constexpr int kMaskOffset = 5;
+
+std::string fitted(std::string_view text, std::size_t length) {
+  std::string out(text.substr(0, length));
+  out.resize(length, ' ');
+  return out;
+}
+
+std::string_view trimmedBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+int listCount(const ChooserRun& run) { return static_cast<int>(run.saveFileNames.size()); }
+
+// Disk names are UTF-8; the screen is code page 437.
+std::string rowTextOf(const ChooserRun& run, int position) {
+  const auto& name = run.saveFileNames[static_cast<std::size_t>(position - 1)];
+  return formatFileName(cp437::fromUtf8(name.listedName));
+}
+
+// The opening steps, again after every Tab: frame, mask, highlight at start.
+void openWindow(ChooserRun& run) {
+  console::ListWindow& window = run.state.chooserWindow;
+  run.con.setColor(kPlain.foreground, kPlain.background);
+  run.mark = console::drawListFrame(run.con, window);
+  run.con.locate(window.topRow, window.leftColumn + kMaskOffset);
+  run.con.printText(run.state.fileMask);
+  run.cursorPosition = run.start;
+}
+
+void listRedraw(ChooserRun& run) {
+  console::drawListRows(run.con, run.state.chooserWindow, listCount(run), run.cursorPosition, {}, kHighlight,
+                        kPlain);
+  // Each row of this list ends its line, which leaves the print position under the frame.
+  run.con.lineEnd();
+}
+
+void pageRedraw(ChooserRun& run) {
+  console::ListWindow& window = run.state.chooserWindow;
+  const int count = listCount(run);
+  console::moveScrollMark(run.con, window, run.mark, count, run.cursorPosition);
+  console::fillListLines(window, count, run.cursorPosition,
+                         [&run](int position) { return rowTextOf(run, position); });
+  listRedraw(run);
+}
+
+[[noreturn]] void endWithNoFiles(console::Console& con) {
+  con.printText(kNoFiles, true);
+  throw app::ProgramEnd{0, std::string(kNoFiles)};
+}
+
+Next move(ChooserRun& run, KeyCode key) {
+  const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
+  if (!movement) return Next::kStay;
+  run.cursorPosition = movement->cursor;
+  return movement->redraw == console::ListRedraw::kPage ? Next::kRedraw : Next::kStay;
+}
+
+// From the sheet, a mode that lists nothing must not end the program over unsaved
+// edits, nor stay set: the next F would then find nothing and never reach Tab again.
+Next switchMode(ChooserRun& run, KeyCode) {
+  const std::string previousMask = run.state.fileMask;
+  run.state.fileMask = std::string(previousMask == kAllFilesMask ? kSavedGamesMask : kAllFilesMask);
+  SaveFileNames rebuilt = buildSaveFileList(run.state);
+  if (rebuilt.empty()) {
+    if (run.whenEmpty == WhenEmpty::kEndProgram) endWithNoFiles(run.con);
+    run.state.fileMask = previousMask;
+    run.state.notice = std::string(kNoFiles);
+    return Next::kLeave;
+  }
+  run.saveFileNames = std::move(rebuilt);
+  openWindow(run);
+  return Next::kRedraw;
+}
+
+Next pick(ChooserRun& run, KeyCode) {
+  run.chosen = run.cursorPosition;
+  return Next::kLeave;
+}
+
+Next leave(ChooserRun&, KeyCode) { return Next::kLeave; }
+
+using Binding = console::KeyBinding<ChooserRun>;
+
+constexpr std::array<Binding, 9> kKeys = {{
+    {console::key::kUp, "", move},
+    {console::key::kDown, "", move},
+    {console::key::kPgUp, "", move},
+    {console::key::kPgDn, "", move},
+    {console::key::kHome, "", move},
+    {console::key::kEnd, "", move},
+    {console::key::kTab, "Tab", switchMode},
+    {console::key::kEnter, "Enter", pick},
+    {console::key::kEsc, "Esc", leave},
+}};
+
+}  // namespace
+
+std::string formatFileName(std::string_view name) {
+  const std::string upper = console::toUpper(trimmedBlanks(name));
+  const std::string_view text = upper;
+  const auto point = text.find('.');
+  const std::string_view base = text.substr(0, point);
+  const std::string_view extension = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
+  std::string shown = fitted(base, kBaseLength) + "." + fitted(extension, kExtensionLength);
+  return shown;
+}
+
+void printChooserIntro(console::Console& con) {
+  for (std::size_t i = 0; i < kIntroLines.size(); ++i) {
+    con.locate(static_cast<int>(i) + 1, kIntroColumn);
+    con.printText(kIntroLines[i], i > 0);
+  }
+}
+
+std::span<const console::KeyBinding<ChooserRun>> chooserKeys() { return kKeys; }
+
+std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state, SaveFileNames& saveFileNames,
+                                  int start, WhenEmpty whenEmpty) {
+  ChooserRun run{con, state, saveFileNames, start, whenEmpty, start, console::ScrollMark{0}, std::nullopt};
+  openWindow(run);
+  pageRedraw(run);
+  while (true) {
+    const KeyCode key = con.waitForKey();
+    // Any key that is none of the chooser's repaints the rows and changes nothing.
+    const Next next = console::dispatch(chooserKeys(), key, run).value_or(Next::kStay);
+    if (next == Next::kLeave) break;
+    if (next == Next::kRedraw) {
+      pageRedraw(run);
+    } else {
+      listRedraw(run);
+    }
+  }
+  con.setColor(kPlain.foreground, kPlain.background);
+  return run.chosen;
+}
+
+void chooseAtStartUp(console::Console& con, app::EditorState& state) {
+  printChooserIntro(con);
+  SaveFileNames saveFileNames = buildSaveFileList(state);
+  if (saveFileNames.empty()) endWithNoFiles(con);
+  const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kEndProgram);
+  if (!picked) {
+    con.clearScreen();
+    throw app::ProgramEnd{0, ""};
+  }
+  state.saveFileName = saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName;
+}
+
+void chooseFromSheet(console::Console& con, app::EditorState& state) {
+  SaveFileNames saveFileNames = buildSaveFileList(state);
+  if (saveFileNames.empty()) {
+    state.notice = std::string(kNoFiles);
+    return;
+  }
+  const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kKeepSheet);
+  if (!picked) return;
+  const std::string previousName = state.saveFileName;
+  state.saveFileName = saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName;
+  try {
+    app::loadCharacters(state);
+    state.currentIndex = 1;
+  } catch (const console::FileError& error) {
+    state.saveFileName = previousName;
+    state.notice = std::string("Not loaded: ") + error.what();
+  }
+}
+
+}  // namespace chooser

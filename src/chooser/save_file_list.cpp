@@ -1,0 +1,58 @@
+// The save-file list: which files of the save directory are candidates, and their order.
+#include "chooser/save_file_list.h"
+
+#include <algorithm>
+
+#include "console/files.h"
+
+namespace chooser {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool isExcluded(std::string_view listedName) {
+  return std::find(kExcludedFileNames.begin(), kExcludedFileNames.end(), listedName) !=
+         kExcludedFileNames.end();
+}
+
+// std::string compares its characters as unsigned codes, as the list must. Two files
+// whose names differ only in case list alike; their real names keep the order fixed.
+bool listedBefore(const console::FoundFile& a, const console::FoundFile& b) {
+  if (a.listedName != b.listedName) return a.listedName < b.listedName;
+  return a.diskName < b.diskName;
+}
+
+}  // namespace
+
+SaveFileNames listSaveFiles(const fs::path& directory, std::string_view fileMask) {
+  const bool allFiles = fileMask == kAllFilesMask;
+  SaveFileNames names;
+  for (console::FoundFile& file : console::findFiles(directory, fileMask)) {
+    if (file.diskName.starts_with('.')) continue;
+    if (!allFiles && isExcluded(file.listedName)) continue;
+    names.push_back(std::move(file));
+  }
+  std::sort(names.begin(), names.end(), listedBefore);
+  if (names.size() > kMaxSaveFiles) names.resize(kMaxSaveFiles);
+  return names;
+}
+
+std::optional<fs::path> saveDirectory(std::string_view savePath) {
+  if (savePath.empty()) return fs::path(".");
+  if (savePath.find(':') != std::string_view::npos) return std::nullopt;
+  const fs::path path = console::dosPath(savePath);
+  if (path.has_root_path()) return std::nullopt;
+  const auto found = console::findCaseBlind(path);
+  std::error_code ec;
+  if (!found || !fs::is_directory(*found, ec)) return std::nullopt;
+  return found;
+}
+
+SaveFileNames buildSaveFileList(const app::EditorState& state) {
+  const auto directory = saveDirectory(state.savePath);
+  if (!directory) return {};
+  return listSaveFiles(*directory, state.fileMask);
+}
+
+}  // namespace chooser

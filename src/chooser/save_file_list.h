@@ -1,0 +1,44 @@
+// The save-file list: the candidate saved games of the save directory, in one of the two
+// modes of fileMask, sorted by character codes, at most 500 of them.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "app/editor_state.h"
+#include "console/directory_search.h"
+
+namespace chooser {
+
+// The list has room for this many names; past it, the first ones in sorted order stay.
+inline constexpr std::size_t kMaxSaveFiles = 500;
+
+inline constexpr std::string_view kAllFilesMask = "*.*";
+inline constexpr std::string_view kSavedGamesMask = "*.dbs";
+
+// The game's own data files, which share the saved games' extension; never listed in
+// "*.dbs" mode. Compared with the upper-cased name, so any case on disk is left out.
+inline constexpr std::array<std::string_view, 5> kExcludedFileNames = {
+    "MSG.DBS", "ORIG.DBS", "SCENARIO.DBS", "NEWGAME.DBS", "PCFILE.DBS"};
+
+using SaveFileNames = std::vector<console::FoundFile>;
+
+// The files of the directory that qualify under the mask: "*.*" lists every file, any
+// other mask its matches less the excluded names. Names beginning with "." (hidden on
+// Linux, "." and ".." on DOS) are skipped. Sorted by the character codes of the listed
+// names, so GAME1.DBS comes before GAME10.DBS and B.DBS before BA.DBS.
+SaveFileNames listSaveFiles(const std::filesystem::path& directory, std::string_view fileMask);
+
+// The directory the saved games are in: the current directory, or savePath below it.
+// A path that does not name a directory below the current one (a drive letter, a
+// leading separator, nothing there) gives nullopt.
+std::optional<std::filesystem::path> saveDirectory(std::string_view savePath);
+
+// The list for the state's savePath and fileMask; empty when nothing qualifies.
+SaveFileNames buildSaveFileList(const app::EditorState& state);
+
+}  // namespace chooser

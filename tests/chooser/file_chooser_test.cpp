@@ -1,0 +1,364 @@
+// The file chooser on the scripted console over real directories: what it shows, the
+// keys, the two modes, and the start-up and sheet ways in, including an empty list.
+#include "chooser/file_chooser.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "app/program_end.h"
+#include "console/code_page_437.h"
+#include "console/scripted_backend.h"
+#include "sample_game.h"
+#include "sheet/sheet_loop.h"
+#include "support/temp_dir.h"
+
+namespace chooser {
+namespace {
+
+namespace fs = std::filesystem;
+using console::ScriptedBackend;
+namespace scan = console::scan;
+
+TEST(FormatFileName, AlignsNamesOnThePoint) {
+  struct Case {
+    const char* name;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"GAME1.DBS", "GAME1   .DBS"},
+      {"README", "README  .   "},
+      {"  camp3.dbs ", "CAMP3   .DBS"},
+      {"LONGSAVENAME.DBSX", "LONGSAVE.DBS"},
+      {"a.b.c", "A       .B.C"},
+      {"GAME.", "GAME    .   "},
+      {"", "        .   "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("\"") + c.name + "\"");
+    EXPECT_EQ(formatFileName(c.name), c.shown);
+  }
+}
+
+// Each case runs in a directory of its own, which is the current directory.
+class ChooserTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(temp.path());
+  }
+  void TearDown() override { fs::current_path(previous); }
+
+  void make(std::initializer_list<const char*> files) {
+    for (const char* file : files) std::ofstream(file) << "x";
+  }
+  std::optional<int> choose(int start = 1, WhenEmpty whenEmpty = WhenEmpty::kEndProgram) {
+    names = buildSaveFileList(state);
+    return chooseSaveFile(con, state, names, start, whenEmpty);
+  }
+  // The row text of list row o (1-19), columns 66 to 77.
+  std::string listRow(int o) { return shown().rowText(1 + o, 66, 77); }
+  const console::Screen& shown() { return keys.shown(); }
+  // The list row (1-19) drawn in the highlight colours, 0 when none is.
+  int highlightedRow() {
+    int found = 0;
+    for (int o = 1; o <= 19; ++o) {
+      const console::Cell& cell = shown().cell(1 + o, 66);
+      if (cell.fg == 9 && cell.bg == 7) {
+        EXPECT_EQ(found, 0) << "two rows highlighted";
+        found = o;
+      }
+    }
+    return found;
+  }
+  int markRow() {
+    for (int row = 2; row <= 20; ++row) {
+      if (shown().cell(row, 79).ch == 240) return row;
+    }
+    return 0;
+  }
+
+  test_support::TempDir temp{"chooser"};
+  fs::path previous;
+  app::EditorState state;
+  SaveFileNames names;
+  ScriptedBackend keys;
+  console::Console con{keys};
+};
+
+TEST_F(ChooserTest, ShowsTheListInItsFrameWithTheMaskOnTheTopEdge) {
+  make({"GAME1.DBS", "camp3.dbs", "SCENARIO.DBS", "README"});
+  keys.press(console::ordinaryKey(27));
+  EXPECT_EQ(choose(), std::nullopt);
+  EXPECT_EQ(cp437::toUtf8(shown().rowText(1, 65, 79)), "╔════*.dbs═══╦╕");
+  EXPECT_EQ(cp437::toUtf8(shown().rowText(2, 65, 79)), "║CAMP3   .DBS║│");
+  EXPECT_EQ(cp437::toUtf8(shown().rowText(3, 65, 79)), "║GAME1   .DBS║│");
+  EXPECT_EQ(markRow(), 11);  // 1 x 19 / 2 is 9.5: to the even 10
+  EXPECT_EQ(cp437::toUtf8(shown().rowText(4, 65, 79)), "║            ║│");
+  EXPECT_EQ(cp437::toUtf8(shown().rowText(21, 65, 79)), "╚════════════╩╛");
+  EXPECT_EQ(highlightedRow(), 1);
+  EXPECT_EQ(shown().rowText(2, 1, 64), std::string(64, ' ')) << "nothing drawn left of the window";
+  EXPECT_EQ(con.screen().foreground(), 7);
+  EXPECT_EQ(con.screen().background(), 9);
+}
+
+TEST_F(ChooserTest, TabSwitchesBetweenTheModesWithTheHighlightBackOnTop) {
+  make({"GAME1.DBS", "GAME2.DBS", "SCENARIO.DBS", "README"});
+  keys.pressExtended(scan::kDown).press(console::ordinaryKey(9));
+  EXPECT_THROW(choose(), console::InputClosed);
+  EXPECT_EQ(state.fileMask, "*.*");
+  EXPECT_EQ(shown().rowText(1, 65, 79).substr(5, 5), "*.*\xCD\xCD") << "the longer mask's end overdrawn by the edge";
+  EXPECT_EQ(listRow(1), "GAME1   .DBS");
+  EXPECT_EQ(listRow(3), "README  .   ");
+  EXPECT_EQ(listRow(4), "SCENARIO.DBS");
+  EXPECT_EQ(highlightedRow(), 1);
+  EXPECT_EQ(names.size(), 4u);
+
+  keys.press(console::ordinaryKey(9));
+  EXPECT_THROW(chooseSaveFile(con, state, names, 1, WhenEmpty::kEndProgram), console::InputClosed);
+  EXPECT_EQ(state.fileMask, "*.dbs");
+  EXPECT_EQ(listRow(3), std::string(12, ' '));
+  EXPECT_EQ(names.size(), 2u);
+}
+
+TEST_F(ChooserTest, EnterPicksTheHighlightedNameEscPicksNothingOtherKeysNothing) {
+  make({"A.DBS", "B.DBS", "C.DBS"});
+  struct Case {
+    const char* what;
+    std::vector<console::Keystroke> keys;
+    std::optional<int> picked;
+  };
+  const Case cases[] = {
+      {"Enter at once", {console::ordinaryKey(13)}, 1},
+      {"Down twice", {console::extendedKey(scan::kDown), console::extendedKey(scan::kDown), console::ordinaryKey(13)}, 3},
+      {"End then Up", {console::extendedKey(scan::kEnd), console::extendedKey(scan::kUp), console::ordinaryKey(13)}, 2},
+      {"letters and F1 ignored",
+       {console::ordinaryKey('x'), console::ordinaryKey('Q'), console::extendedKey(scan::kF1),
+        console::extendedKey(scan::kDown), console::ordinaryKey(13)},
+       2},
+      {"Esc after a move", {console::extendedKey(scan::kDown), console::ordinaryKey(27)}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const auto& key : c.keys) keys.press(key);
+    EXPECT_EQ(choose(), c.picked);
+    EXPECT_TRUE(keys.exhausted());
+  }
+}
+
+TEST_F(ChooserTest, PagesOfNineteenWithTheCursorKeys) {
+  for (int i = 1; i <= 45; ++i) std::ofstream("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".DBS") << "x";
+  keys.pressExtended(scan::kPgDn);
+  EXPECT_THROW(choose(), console::InputClosed);
+  EXPECT_EQ(listRow(1), "F20     .DBS");
+  EXPECT_EQ(highlightedRow(), 1);
+  EXPECT_EQ(markRow(), 9);  // 20 x 19 / 45 = 8.44
+
+  keys.pressExtended(scan::kPgDn);
+  EXPECT_THROW(chooseSaveFile(con, state, names, 20, WhenEmpty::kEndProgram), console::InputClosed);
+  EXPECT_EQ(listRow(1), "F39     .DBS");
+  EXPECT_EQ(listRow(7), "F45     .DBS");
+  EXPECT_EQ(listRow(8), std::string(12, ' '));
+  EXPECT_EQ(listRow(19), std::string(12, ' '));
+
+  keys.pressExtended(scan::kEnd).pressExtended(scan::kPgDn).press(console::ordinaryKey(13));
+  EXPECT_EQ(chooseSaveFile(con, state, names, 1, WhenEmpty::kEndProgram), 45);
+  EXPECT_EQ(markRow(), 20);
+}
+
+TEST_F(ChooserTest, ALongNameIsCutOnScreenAndPickedWhole) {
+  make({"my long save name.dbs"});
+  keys.press(console::ordinaryKey(13));
+  const auto picked = choose();
+  ASSERT_EQ(picked, 1);
+  EXPECT_EQ(listRow(1), "MY LONG .DBS");
+  EXPECT_EQ(names[0].diskName, "my long save name.dbs");
+}
+
+TEST_F(ChooserTest, AModeSwitchThatFindsNothingAtStartUpEndsWithNoFiles) {
+  make({"SCENARIO.DBS", "notes.txt"});
+  state.fileMask = "*.*";
+  keys.press(console::ordinaryKey(9));
+  try {
+    choose();
+    ADD_FAILURE() << "the program did not end";
+  } catch (const app::ProgramEnd& end) {
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_EQ(end.message, "No files");
+  }
+  EXPECT_EQ(con.screen().rowText(21, 1, 8), "No files") << "under the list, not inside the frame";
+}
+
+// Start-up without a name on the command line.
+class StartUpChooserTest : public ChooserTest {
+ protected:
+  std::optional<app::ProgramEnd> endOf(std::function<void()> run) {
+    try {
+      run();
+    } catch (const app::ProgramEnd& end) {
+      return end;
+    }
+    return std::nullopt;
+  }
+};
+
+TEST_F(StartUpChooserTest, TheExplanatoryTextStandsBesideTheList) {
+  make({"GAME1.DBS"});
+  keys.press(console::ordinaryKey(13));
+  chooseAtStartUp(con, state);
+  EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+  const char* const expected[] = {
+      "Choose Save Game File:",    "Tab Switches *.* <> *.dbs", "While in *.dbs mode, certain",
+      ".dbs files are excluded to", "escape confusion and to ",  "protect the innocent...",
+      "Using *.* is sorta slow, ",  "I will be working on that", "in the next release or",
+      "whatever.......        :)",
+  };
+  for (int row = 1; row <= 10; ++row) {
+    SCOPED_TRACE(row);
+    const std::string text = expected[row - 1];
+    EXPECT_EQ(shown().rowText(row, 1, 29), std::string(29, ' '));
+    EXPECT_EQ(shown().rowText(row, 30, 29 + static_cast<int>(text.size())), text);
+  }
+}
+
+TEST_F(StartUpChooserTest, PicksTheRealNameOnDisk) {
+  make({"camp3.dbs", "GAME1.DBS"});
+  keys.press(console::ordinaryKey(13));
+  chooseAtStartUp(con, state);
+  EXPECT_EQ(state.saveFileName, "camp3.dbs");
+}
+
+TEST_F(StartUpChooserTest, EscClearsTheScreenAndEndsTouchingNothing) {
+  make({"GAME1.DBS"});
+  const auto before = fs::last_write_time("GAME1.DBS");
+  keys.press(console::ordinaryKey(27));
+  const auto end = endOf([&] { chooseAtStartUp(con, state); });
+  ASSERT_TRUE(end.has_value());
+  EXPECT_EQ(end->exitCode, 0);
+  EXPECT_EQ(end->message, "");
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(con.screen().rowText(row), std::string(80, ' ')) << row;
+  EXPECT_EQ(fs::last_write_time("GAME1.DBS"), before);
+  EXPECT_TRUE(state.saveFileName.empty());
+}
+
+TEST_F(StartUpChooserTest, NothingToChooseEndsWithNoFiles) {
+  struct Case {
+    const char* what;
+    std::initializer_list<const char*> files;
+  };
+  const Case cases[] = {
+      {"an empty directory", {}},
+      {"only the game's own files", {"SCENARIO.DBS", "msg.dbs", "PCFILE.DBS", "ItemOthr.DB"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TempDir caseDir("chooser");
+    fs::current_path(caseDir.path());
+    make(c.files);
+    con.clearScreen();
+    const auto end = endOf([&] { chooseAtStartUp(con, state); });
+    ASSERT_TRUE(end.has_value());
+    EXPECT_EQ(end->exitCode, 0);
+    EXPECT_EQ(end->message, "No files");
+    EXPECT_EQ(con.screen().rowText(11, 1, 8), "No files") << "below the explanatory text";
+    fs::current_path(temp.path());
+  }
+}
+
+// The sheet's F command, on a loaded sample game.
+class SheetChooserTest : public ChooserTest {
+ protected:
+  void SetUp() override {
+    ChooserTest::SetUp();
+    sample::writeSampleGame(".");
+    state.saveFileName = "GAME1.DBS";
+    app::loadCharacters(state);
+    state.currentIndex = 3;
+  }
+  void pressF() { sheet::runSheetCommand(con, state, 'F'); }
+};
+
+TEST_F(SheetChooserTest, FPicksAnotherFileAndLoadsItFromTheTop) {
+  // CAMP3.DBS, GAME1.DBS, QUEST2.DBS: the third.
+  keys.pressExtended(scan::kDown).pressExtended(scan::kDown).press(console::ordinaryKey(13));
+  pressF();
+  EXPECT_EQ(state.saveFileName, "QUEST2.DBS");
+  EXPECT_EQ(state.currentIndex, 1);
+  EXPECT_EQ(state.records[0], sample::character(1, 1));
+  EXPECT_EQ(state.records[3], sample::character(1, 4));
+  EXPECT_TRUE(state.notice.empty());
+}
+
+TEST_F(SheetChooserTest, EscAfterFKeepsFileRecordsAndCharacter) {
+  state.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
+  const data::PartyRecords before = state.records;
+  keys.pressExtended(scan::kDown).press(console::ordinaryKey(27));
+  pressF();
+  EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+  EXPECT_EQ(state.currentIndex, 3);
+  EXPECT_EQ(state.records, before);
+}
+
+// Where the program would end and lose the unsaved edits, F goes back to the sheet.
+TEST_F(SheetChooserTest, NothingToChooseFromTheSheetKeepsTheEdits) {
+  struct Case {
+    const char* what;
+    const char* savePath;
+    const char* mask;
+    std::vector<console::Keystroke> keys;
+    const char* maskAfter;
+  };
+  fs::create_directories("EMPTY");
+  fs::create_directories("ONLYDATA");
+  std::ofstream("ONLYDATA/SCENARIO.DBS") << "x";
+  std::ofstream("ONLYDATA/notes.txt") << "x";
+  const Case cases[] = {
+      {"an empty save directory", "EMPTY", "*.dbs", {}, "*.dbs"},
+      {"a save path that is no directory", "NOWHERE", "*.*", {}, "*.*"},
+      {"Tab to a mode that lists nothing", "ONLYDATA", "*.*", {console::ordinaryKey(9)}, "*.*"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
+    const data::PartyRecords before = state.records;
+    state.savePath = c.savePath;
+    state.fileMask = c.mask;
+    for (const auto& key : c.keys) keys.press(key);
+    EXPECT_NO_THROW(pressF());
+    EXPECT_TRUE(keys.exhausted());
+    EXPECT_EQ(state.notice, "No files");
+    EXPECT_EQ(state.fileMask, c.maskAfter) << "the next F must still reach a mode with files";
+    EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+    EXPECT_EQ(state.currentIndex, 3);
+    EXPECT_EQ(state.records, before);
+    state.notice.clear();
+  }
+}
+
+TEST_F(SheetChooserTest, AFileThatCannotBeLoadedKeepsTheOpenOne) {
+  std::ofstream("AAA.DBS") << "too short for a party";
+  const data::PartyRecords before = state.records;
+  keys.press(console::ordinaryKey(13));
+  pressF();
+  EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+  EXPECT_EQ(state.currentIndex, 3);
+  EXPECT_EQ(state.records, before);
+  EXPECT_NE(state.notice.find("AAA.DBS"), std::string::npos) << state.notice;
+}
+
+TEST_F(SheetChooserTest, TheChooserIsDrawnOverTheSheet) {
+  EXPECT_THROW(sheet::runSheet(con, state), console::InputClosed);  // the sheet, waiting
+  const console::Screen sheetAlone = keys.shown();
+  keys.type("F");
+  EXPECT_THROW(sheet::runSheet(con, state), console::InputClosed);  // the chooser, waiting
+  for (int row = 1; row <= 25; ++row) {
+    SCOPED_TRACE(row);
+    const int last = row <= 21 ? 64 : 80;
+    EXPECT_EQ(shown().rowText(row, 1, last), sheetAlone.rowText(row, 1, last));
+  }
+  EXPECT_EQ(listRow(1), "CAMP3   .DBS");
+  EXPECT_EQ(highlightedRow(), 1);
+}
+
+}  // namespace
+}  // namespace chooser

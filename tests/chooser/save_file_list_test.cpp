@@ -1,0 +1,152 @@
+// The save-file list on real directories: which files qualify in each mode, under which
+// names, in which order, and which directory is searched.
+#include "chooser/save_file_list.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "support/temp_dir.h"
+
+namespace chooser {
+namespace {
+
+namespace fs = std::filesystem;
+
+void touch(const fs::path& file) { std::ofstream(file) << "x"; }
+
+std::vector<std::string> listedNames(const SaveFileNames& names) {
+  std::vector<std::string> listed;
+  for (const auto& name : names) listed.push_back(name.listedName);
+  return listed;
+}
+
+class SaveFileListTest : public ::testing::Test {
+ protected:
+  void make(std::initializer_list<const char*> names) {
+    for (const char* name : names) touch(dir / name);
+  }
+  std::vector<std::string> listed(std::string_view mask) { return listedNames(listSaveFiles(dir, mask)); }
+
+  test_support::TempDir temp{"savelist"};
+  fs::path dir = temp.path();
+};
+
+TEST_F(SaveFileListTest, TheGameFilesAreLeftOutInEitherCase) {
+  struct Case {
+    const char* what;
+    std::initializer_list<const char*> files;
+  };
+  const Case cases[] = {
+      {"upper case", {"GAME1.DBS", "SCENARIO.DBS", "MSG.DBS", "PCFILE.DBS", "ORIG.DBS", "NEWGAME.DBS"}},
+      {"lower case", {"GAME1.DBS", "scenario.dbs", "msg.dbs", "pcfile.dbs", "orig.dbs", "newgame.dbs"}},
+      {"mixed case", {"game1.dbs", "Scenario.Dbs", "MSG.dbs", "PcFile.DBS", "orig.DBS", "NewGame.dbs"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TempDir caseDir("savelist");
+    dir = caseDir.path();
+    make(c.files);
+    EXPECT_EQ(listed("*.dbs"), std::vector<std::string>{"GAME1.DBS"});
+    EXPECT_EQ(listed("*.*"), (std::vector<std::string>{"GAME1.DBS", "MSG.DBS", "NEWGAME.DBS", "ORIG.DBS",
+                                                       "PCFILE.DBS", "SCENARIO.DBS"}));
+  }
+}
+
+TEST_F(SaveFileListTest, EveryFileIsListedInAllFilesMode) {
+  make({"README", "GAME1.DBS", "notes.txt", "ItemOthr.DB", "TRAILING."});
+  EXPECT_EQ(listed("*.*"),
+            (std::vector<std::string>{"GAME1.DBS", "ITEMOTHR.DB", "NOTES.TXT", "README", "TRAILING."}));
+  EXPECT_EQ(listed("*.dbs"), std::vector<std::string>{"GAME1.DBS"});
+}
+
+TEST_F(SaveFileListTest, NamesSortByCharacterCodes) {
+  // The point (46) is below the digits (48-57), the digits below the letters, "_" (95)
+  // above the capitals; a name that begins a longer one sorts first.
+  make({"GAME10.DBS", "_LAST.DBS", "BA.DBS", "GAME1.DBS", "b.dbs", "9LIVES.DBS", "GAME2.DBS"});
+  EXPECT_EQ(listed("*.dbs"), (std::vector<std::string>{"9LIVES.DBS", "B.DBS", "BA.DBS", "GAME1.DBS",
+                                                       "GAME10.DBS", "GAME2.DBS", "_LAST.DBS"}));
+}
+
+TEST_F(SaveFileListTest, ListedInUpperCaseAndOpenedByTheRealName) {
+  make({"camp3.dbs", "CAMP3.DBS"});
+  const SaveFileNames names = listSaveFiles(dir, "*.dbs");
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0], (console::FoundFile{"CAMP3.DBS", "CAMP3.DBS"}));
+  EXPECT_EQ(names[1], (console::FoundFile{"CAMP3.DBS", "camp3.dbs"}));
+}
+
+TEST_F(SaveFileListTest, HiddenFilesAndDirectoriesAreSkippedReadOnlyFilesListed) {
+  make({".HIDDEN.DBS", ".profile", "LOCKED.DBS", "GAME1.DBS"});
+  fs::permissions(dir / "LOCKED.DBS", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory(dir / "SUBDIR.DBS");
+  fs::create_directory(dir / "PLAIN");
+  EXPECT_EQ(listed("*.dbs"), (std::vector<std::string>{"GAME1.DBS", "LOCKED.DBS"}));
+  EXPECT_EQ(listed("*.*"), (std::vector<std::string>{"GAME1.DBS", "LOCKED.DBS"}));
+}
+
+TEST_F(SaveFileListTest, NothingQualifyingGivesAnEmptyList) {
+  EXPECT_TRUE(listed("*.dbs").empty()) << "an empty directory";
+  make({"SCENARIO.DBS", "MSG.DBS", "notes.txt"});
+  EXPECT_TRUE(listed("*.dbs").empty()) << "only excluded files and others";
+  EXPECT_EQ(listed("*.*").size(), 3u);
+}
+
+TEST_F(SaveFileListTest, PastFiveHundredTheFirstInSortedOrderStay) {
+  for (int i = 0; i < 520; ++i) {
+    char name[16];
+    std::snprintf(name, sizeof name, "G%03d.DBS", 519 - i);  // created in reverse order
+    touch(dir / name);
+  }
+  const std::vector<std::string> names = listed("*.dbs");
+  ASSERT_EQ(names.size(), kMaxSaveFiles);
+  EXPECT_EQ(names.front(), "G000.DBS");
+  EXPECT_EQ(names.back(), "G499.DBS");
+}
+
+// The save path is a directory below the current one, found whatever its case.
+class SaveDirectoryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    previous = fs::current_path();
+    fs::current_path(temp.path());
+    fs::create_directories("Saves/Old");
+    touch("Saves/GAME1.DBS");
+    touch("Saves/Old/GAME9.DBS");
+    touch("HERE.DBS");
+    touch("afile");
+  }
+  void TearDown() override { fs::current_path(previous); }
+
+  test_support::TempDir temp{"savedir"};
+  fs::path previous;
+};
+
+TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryBelowTheCurrentOne) {
+  struct Case {
+    const char* savePath;
+    std::vector<std::string> listed;
+  };
+  const Case cases[] = {
+      {"", {"HERE.DBS"}},
+      {"Saves", {"GAME1.DBS"}},
+      {"SAVES", {"GAME1.DBS"}},
+      {"saves\\old", {"GAME9.DBS"}},
+      {"SAVES\\OLD\\", {"GAME9.DBS"}},
+      {"missing", {}},
+      {"afile", {}},
+      {"C:\\SAVES", {}},
+      {"\\SAVES", {}},
+      {"/tmp", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("savePath \"") + c.savePath + "\"");
+    app::EditorState state;
+    state.savePath = c.savePath;
+    EXPECT_EQ(listedNames(buildSaveFileList(state)), c.listed);
+  }
+}
+
+}  // namespace
+}  // namespace chooser
