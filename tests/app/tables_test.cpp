@@ -1,3 +1,5 @@
+// The built-in tables: the Index order and its inverse, the skill groups and names, the
+// race and class names, and the command-line name as start-up takes it.
 #include "app/tables.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,5 @@
+// Console services on the virtual screen: the DOS print rules, colours, clearing, key
+// reads and the number and text prompts, driven through the scripted backend.
 #include "console/console.h"
 
 #include <gtest/gtest.h>

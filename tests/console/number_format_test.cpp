@@ -1,3 +1,5 @@
+// The numeric templates and the plain number format against worked figures: padding,
+// rounding, grouping and the overflow form.
 #include "console/number_format.h"
 
 #include <gtest/gtest.h>

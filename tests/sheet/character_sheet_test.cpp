@@ -1,3 +1,5 @@
+// The one full-layout check of the character sheet, drawn on the virtual screen from a
+// record set up here: every field at its cells, the templates, colours and odd values.
 #include "sheet/character_sheet.h"
 
 #include <gtest/gtest.h>

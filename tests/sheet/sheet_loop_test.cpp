@@ -1,3 +1,5 @@
+// The sheet command loop on a sample game: the party commands, the save/exit menu and
+// what reaches the file, run on scripted keys until they run out or the program ends.
 #include "sheet/sheet_loop.h"
 
 #include <gtest/gtest.h>
