@@ -23,6 +23,14 @@ SessionOptions editorOptions(const std::filesystem::path& dir, std::vector<std::
   return options;
 }
 
+SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const std::string& redirection,
+                                         std::vector<std::string> args) {
+  SessionOptions options = editorOptions(dir, {});
+  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection, V7EDIT_BINARY};
+  for (auto& arg : args) options.argv.push_back(std::move(arg));
+  return options;
+}
+
 bool waitForSheet(TerminalSession& session, int index) {
   std::string head = "[" + std::to_string(index) + "/";
   return session.waitFor(

@@ -50,6 +50,11 @@ class SampleGame {
 SessionOptions editorOptions(const std::filesystem::path& dir, std::vector<std::string> args, int rows = 25,
                              int columns = 80);
 
+// v7edit with the arguments, run in dir through the shell so that the redirection (say
+// "2>/dev/null") applies to it, for tests of what goes to stdout and what to stderr.
+SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const std::string& redirection,
+                                         std::vector<std::string> args);
+
 // Waits for the sheet of character `index` to be fully drawn.
 bool waitForSheet(TerminalSession& session, int index);
 
