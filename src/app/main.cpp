@@ -17,8 +17,9 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: v7edit [--] SAVEFILE\n"
+    "Usage: v7edit [--] [SAVEFILE]\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
+    "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "Run it in the game directory: it reads SCENARIO.DBS and ItemOthr.DB from there.\n"
     "\n"
     "  --help     show this text and exit\n"
@@ -81,10 +82,6 @@ int main(int argc, char** argv) {
 
   app::EditorState state;
   state.saveFileName = app::saveFileNameFrom(line.tail);
-  if (state.saveFileName.empty()) {
-    std::cerr << kUsage;
-    return 2;
-  }
 
   console::TerminalBackend terminal;
   console::Console con(terminal);

@@ -1,5 +1,6 @@
 #include "app/start_up.h"
 
+#include "chooser/file_chooser.h"
 #include "console/files.h"
 #include "sheet/sheet_loop.h"
 
@@ -30,6 +31,8 @@ void startUp(console::Console& con, EditorState& state) {
   const auto scenario = console::findCaseBlind("SCENARIO.DBS");
   if (!scenario || !state.items.load(*scenario)) state.notice = kNoScenarioNotice;
 
+  // Without a name on the command line the user picks one; Esc there ends the program.
+  if (state.saveFileName.empty()) chooser::chooseAtStartUp(con, state);
   loadCharacters(state);
   state.currentIndex = 1;
   sheet::runSheet(con, state);

@@ -37,10 +37,16 @@ TEST_F(ConsoleTest, WritingColumn80WrapsOnlyWithTheNextCharacter) {
 TEST_F(ConsoleTest, LineEndOnRow25ScrollsUp) {
   con.locate(1, 1);
   con.printText("first");
+  con.locate(2, 1);
+  con.printText("second");
   con.locate(25, 1);
   con.printText("last", true);
+  // Every row moves up by one: row 1 is lost, row 25 comes in blank.
+  EXPECT_EQ(rowStart(1, 6), "second");
   EXPECT_EQ(rowStart(24, 4), "last");
-  EXPECT_NE(rowStart(1, 5), "first");
+  EXPECT_EQ(con.screen().rowText(25), std::string(console::kColumns, ' '));
+  EXPECT_EQ(con.screen().row(), 25);
+  EXPECT_EQ(con.screen().column(), 1);
 }
 
 TEST_F(ConsoleTest, ColoursApplyToTextAndClearing) {
