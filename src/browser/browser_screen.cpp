@@ -1,0 +1,131 @@
+// Drawing the item browser: frame, list rows, compact panel, record dump and command
+// lines, each at the fixed place the screen gives it.
+#include "browser/browser_screen.h"
+
+#include <algorithm>
+
+#include "browser/usability_panel.h"
+#include "console/code_page_437.h"
+#include "console/number_format.h"
+
+namespace browser {
+
+namespace {
+
+constexpr int kPanelColumn = 57;
+constexpr int kPanelWidth = 24;
+constexpr int kPanelLastRow = 23;
+constexpr int kFieldColumn = 58;
+
+constexpr int kPropertyCount = 52;
+constexpr int kDumpFirstRow = 15;
+constexpr int kDumpCellsPerRow = 6;
+constexpr int kDumpCellWidth = 4;
+
+// A row's name field is what the 9-character prefix leaves of the window's inside: the
+// name and two blanks in the browser's window; a narrower window cuts the name.
+constexpr int kNameFieldMargin = 10;
+
+constexpr console::ColorPair kCursorRow{14, 4};
+constexpr console::ColorPair kOtherRows{12, 1};
+
+void drawCompactPanel(BrowserScreen& s, const console::ListGeometry& g, int item) {
+  console::Console& con = s.con;
+  const data::ItemDatabase& items = s.state.items;
+  con.locate(2, 63);
+  con.printText("Page " + console::formatUsing("##", g.page) + " Of " + console::formatUsing("##", g.pageCount));
+  con.locate(4, kFieldColumn);
+  con.printText("  I t e m   I n f o ");
+  con.locate(5, kFieldColumn);
+  con.printText("  # of Records:" + console::formatNumber(s.itemCount));
+  con.locate(6, kFieldColumn);
+  con.printText(s.state.sortByIndex ? "Sorting is On" : "Sorting is Off");
+  con.locate(7, kFieldColumn);
+  con.printText("Current Record: " + console::formatUsing("###", s.state.browserPosition));
+  drawUsabilityInitials(con, items, item);
+  con.locate(10, kFieldColumn);
+  con.printText("Weight:" + console::formatUsing("###.#", items.weightTenths(item) / 10.0));
+  con.locate(11, kFieldColumn);
+  con.printText("Armor AC: -" + console::formatUsing("###", items.armorClass(item)));
+  con.locate(12, kFieldColumn);
+  con.printText("(May Not Apply)");
+}
+
+void drawRecordDump(BrowserScreen& s, int item) {
+  for (int k = 1; k <= kPropertyCount; ++k) {
+    s.con.locate(kDumpFirstRow + (k - 1) / kDumpCellsPerRow,
+                 kPanelColumn + kDumpCellWidth * ((k - 1) % kDumpCellsPerRow));
+    s.con.printText(dumpCell(s.state.items.propertyByte(item, k), s.state.hexView));
+  }
+}
+
+std::string nameField(const std::string& name, int width) {
+  std::string field = name.substr(0, static_cast<std::size_t>(std::max(width, 0)));
+  field.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
+  return field;
+}
+
+}  // namespace
+
+int itemAtPosition(const app::EditorState& state, int position) {
+  return state.sortByIndex ? state.indexOrder.itemAtPosition(position) : position;
+}
+
+std::string dumpCell(std::uint8_t value, bool hex) {
+  if (!hex) return console::formatUsing("### ", value);
+  constexpr char kDigits[] = "0123456789ABCDEF";
+  return std::string{' ', kDigits[value >> 4], kDigits[value & 15], ' '};
+}
+
+void drawBrowserFrame(BrowserScreen& s) { s.mark = console::drawListFrame(s.con, s.state.browserWindow); }
+
+void drawCommandLines(console::Console& con) {
+  con.setColor(7, 9);
+  con.clearBottomRows(2);
+  con.locate(24, 1);
+  con.printText(cp437::fromUtf8("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec"));
+  con.locate(25, 1);
+  con.printText(
+      cp437::fromUtf8("[S·W]=Item Sort/View Toggles · [Esc]=Abort Selection · [Enter]=Accept Selection"));
+}
+
+void clearBrowserPanel(console::Console& con) {
+  con.setColor(7, 9);
+  for (int row = 1; row <= kPanelLastRow; ++row) {
+    con.locate(row, kPanelColumn);
+    con.printText(std::string(kPanelWidth, ' '));
+  }
+}
+
+void drawBrowserPage(BrowserScreen& s) {
+  app::EditorState& state = s.state;
+  console::ListWindow& window = state.browserWindow;
+  const console::ListGeometry g = console::listGeometry(window, s.itemCount, state.browserPosition);
+  const int item = itemAtPosition(state, state.browserPosition);
+
+  s.con.setColor(7, 9);
+  if (state.wideView) {
+    drawUsabilityTables(s.con, state.items, item, state.current());
+  } else {
+    drawCompactPanel(s, g, item);
+  }
+  drawRecordDump(s, item);
+  console::moveScrollMark(s.con, window, s.mark, s.itemCount, state.browserPosition);
+  const int nameWidth = window.width - kNameFieldMargin;
+  console::fillListLines(window, s.itemCount, state.browserPosition, [&](int position) {
+    return nameField(state.items.itemName(itemAtPosition(state, position)), nameWidth);
+  });
+}
+
+void drawBrowserList(BrowserScreen& s) {
+  const app::EditorState& state = s.state;
+  console::drawListRows(
+      s.con, state.browserWindow, s.itemCount, state.browserPosition,
+      [&](int position) {
+        const int item = itemAtPosition(state, position);
+        return console::formatUsing("[###|", item) + console::formatUsing("##] ", state.items.category(item));
+      },
+      kCursorRow, kOtherRows);
+}
+
+}  // namespace browser

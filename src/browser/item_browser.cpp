@@ -1,0 +1,161 @@
+// The item browser's key loop: one table row per key, each handler saying how much to
+// draw again (list rows, page, or everything), and the category walk and order switch.
+#include "browser/item_browser.h"
+
+#include <algorithm>
+
+#include "app/tables.h"
+#include "browser/browser_screen.h"
+#include "console/key_table.h"
+#include "console/list_window.h"
+
+namespace browser {
+
+namespace {
+
+using console::KeyCode;
+using console::Next;
+
+struct BrowserSession {
+  BrowserScreen screen;
+  // Set by the handlers that change the command lines' meaning or the panel's layout.
+  bool redrawAll = false;
+  BrowseResult result;
+};
+
+// Every position the browser keeps lies in the list, so no table is read outside it.
+void setCursor(app::EditorState& state, int itemCount, int position) {
+  state.browserPosition = static_cast<std::int16_t>(std::clamp(position, 1, itemCount));
+}
+
+Next redrawEverything(BrowserSession& s) {
+  s.redrawAll = true;
+  return Next::kRedraw;
+}
+
+Next move(BrowserSession& s, KeyCode key) {
+  app::EditorState& state = s.screen.state;
+  const auto movement =
+      console::applyMovementKey(state.browserWindow, key, s.screen.itemCount, state.browserPosition);
+  setCursor(state, s.screen.itemCount, movement->cursor);
+  return movement->redraw == console::ListRedraw::kPage ? Next::kRedraw : Next::kStay;
+}
+
+Next walkCategory(BrowserSession& s, KeyCode) {
+  setCursor(s.screen.state, s.screen.itemCount, categoryWalk(s.screen.state, s.screen.itemCount));
+  return redrawEverything(s);
+}
+
+Next toggleWideView(BrowserSession& s, KeyCode) {
+  s.screen.state.wideView = !s.screen.state.wideView;
+  return redrawEverything(s);
+}
+
+Next toggleOrder(BrowserSession& s, KeyCode) {
+  setCursor(s.screen.state, s.screen.itemCount, switchOrder(s.screen.state));
+  return redrawEverything(s);
+}
+
+Next toggleHexView(BrowserSession& s, KeyCode) {
+  s.screen.state.hexView = !s.screen.state.hexView;
+  return redrawEverything(s);
+}
+
+Next accept(BrowserSession& s, KeyCode) {
+  s.result.accepted = true;
+  s.result.itemNumber = static_cast<std::int16_t>(itemAtPosition(s.screen.state, s.screen.state.browserPosition));
+  return Next::kLeave;
+}
+
+Next abort(BrowserSession& s, KeyCode) {
+  s.result = BrowseResult{};
+  return Next::kLeave;
+}
+
+constexpr console::KeyBinding<BrowserSession> kBrowserKeys[] = {
+    {console::key::kUp, "Up", move},
+    {console::key::kDown, "Dn", move},
+    {console::key::kHome, "Home", move},
+    {console::key::kEnd, "End", move},
+    {console::key::kPgUp, "PgUp", move},
+    {console::key::kPgDn, "PgDn", move},
+    {console::key::kTab, "[Tab]", walkCategory},
+    {'H', "H", toggleHexView},
+    {'h', "", toggleHexView},
+    {'S', "S", toggleOrder},
+    {'s', "", toggleOrder},
+    {'W', "W", toggleWideView},
+    {'w', "", toggleWideView},
+    {console::key::kEsc, "[Esc]", abort},
+    {console::key::kEnter, "[Enter]", accept},
+};
+
+void redrawList(BrowserSession& s) { drawBrowserList(s.screen); }
+
+void redrawPage(BrowserSession& s) {
+  drawBrowserPage(s.screen);
+  redrawList(s);
+}
+
+void redrawFull(BrowserSession& s) {
+  drawCommandLines(s.screen.con);
+  clearBrowserPanel(s.screen.con);
+  redrawPage(s);
+}
+
+}  // namespace
+
+int categoryWalk(const app::EditorState& state, int itemCount) {
+  const int cursor = state.browserPosition;
+  const auto categoryAt = [&](int position) { return state.items.category(itemAtPosition(state, position)); };
+  const std::uint8_t category = categoryAt(cursor);
+  if (state.sortByIndex) {
+    for (int p = cursor; p <= itemCount; ++p) {
+      if (categoryAt(p) != category) return p;
+    }
+    return 1;
+  }
+  for (int p = cursor + 1; p <= itemCount; ++p) {
+    if (categoryAt(p) == category) return p;
+  }
+  // Reaches the cursor's own item at the latest.
+  for (int p = 1; p <= itemCount; ++p) {
+    if (categoryAt(p) == category) return p;
+  }
+  return cursor;
+}
+
+int switchOrder(app::EditorState& state) {
+  const int cursor = state.browserPosition;
+  if (state.sortByIndex) {
+    state.sortByIndex = false;
+    return state.indexOrder.itemAtPosition(cursor);
+  }
+  state.sortByIndex = true;
+  return state.indexOrder.positionOfItem(cursor);
+}
+
+BrowseResult browseItems(console::Console& con, app::EditorState& state, int itemCount) {
+  itemCount = std::clamp(itemCount, 1, app::IndexOrder::kItemCount);
+  // A slot's item number can put the start outside the list; open at the nearer end.
+  setCursor(state, itemCount, state.browserPosition);
+  BrowserSession session{BrowserScreen{con, state, itemCount, {}}, false, {}};
+
+  drawBrowserFrame(session.screen);
+  redrawFull(session);
+  while (true) {
+    session.redrawAll = false;
+    const KeyCode key = con.waitForKey();
+    const Next next = console::dispatch<BrowserSession>(kBrowserKeys, key, session).value_or(Next::kStay);
+    if (next == Next::kLeave) return session.result;
+    if (next == Next::kStay) {
+      redrawList(session);
+    } else if (session.redrawAll) {
+      redrawFull(session);
+    } else {
+      redrawPage(session);
+    }
+  }
+}
+
+}  // namespace browser

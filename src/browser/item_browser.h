@@ -1,0 +1,31 @@
+// The item browser's entry point and key loop: it pages through the game item database
+// and gives back the item the user accepts with Enter, or nothing on Esc.
+#pragma once
+
+#include <cstdint>
+
+#include "app/editor_state.h"
+#include "console/console.h"
+
+namespace browser {
+
+struct BrowseResult {
+  bool accepted = false;
+  std::int16_t itemNumber = 0;  // read only when accepted
+};
+
+// Owns the screen until Enter or Esc. Opens at state.browserPosition, taken into 1 to
+// itemCount first, and leaves the final cursor there and the user's last choice of
+// order, view and number base in sortByIndex, wideView and hexView. itemCount is taken
+// into 1 to 570.
+BrowseResult browseItems(console::Console& con, app::EditorState& state, int itemCount);
+
+// The cursor after Tab: in item-number order the next item of the cursor's category,
+// wrapping round to the first; in index order the first position after the run of the
+// cursor's category, or position 1 when that run reaches the end.
+int categoryWalk(const app::EditorState& state, int itemCount);
+
+// Switches the list order and gives the position of the item that was under the cursor.
+int switchOrder(app::EditorState& state);
+
+}  // namespace browser
