@@ -6,9 +6,11 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/tables.h"
 #include "app/version.h"
+#include "console/files.h"
 #include "console/list_window.h"
 #include "data/character_record.h"
 #include "data/extra_item_database.h"
@@ -22,6 +24,10 @@ struct EditorState {
   std::int16_t currentIndex = 1;
   std::string savePath;      // as typed; empty means the current directory
   std::string saveFileName;  // as given on the command line or chosen, upper case
+  // The same name as typed, before upper-casing: the file looked for is this spelling
+  // first, so that game1.dbs is edited when GAME1.DBS stands beside it. Used only
+  // while it still upper-cases to saveFileName.
+  std::string typedSaveFileName;
   std::string fileMask = "*.dbs";
   std::string versionText{kVersion};
   bool sortByIndex = true;
@@ -41,6 +47,8 @@ struct EditorState {
   data::PartyRecords records{};
   // The saved game opened by the last load; saves go there.
   std::optional<data::SaveFile> saveFile;
+  // The system calls every file is read and written with; tests put in failing ones.
+  console::FileCalls* fileCalls = &console::systemFileCalls();
   data::ItemDatabase items;
   data::ExtraItemDatabase extraItems;
   IndexOrder indexOrder;
@@ -58,10 +66,19 @@ struct EditorState {
   const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
 };
 
+// Sets saveFileName to the name upper-cased, and keeps the spelling given for the
+// lookup of the file.
+void setSaveFileName(EditorState& state, std::string_view name);
+
 // Opens the saved game named by the state and reads records 1 to partySize; sets
 // recordsOffset. On failure (console::FileError) the previous file and records stay.
+// A file open for reading only gets a notice saying so.
 void loadCharacters(EditorState& state);
-// Writes records 1 to partySize back over the bytes they were read from.
-void saveCharacters(EditorState& state);
+// Writes records 1 to partySize back over the bytes they were read from, provided the
+// file on disk is still the one loaded and as it was (see data::SaveFile::save).
+data::SaveOutcome saveCharacters(EditorState& state);
+// Writes them over the last bytes of whatever file now has the saved game's name, once
+// the user has agreed to that.
+data::SaveOutcome saveCharactersOver(EditorState& state);
 
 }  // namespace app

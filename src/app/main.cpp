@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
   }
 
   app::EditorState state;
-  state.saveFileName = app::saveFileNameFrom(line.tail);
+  app::takeSaveFileName(state, line.tail);  // keeps the spelling typed for the lookup
 
   console::TerminalBackend terminal;
   console::Console con(terminal);

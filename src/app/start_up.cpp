@@ -1,3 +1,5 @@
+// Start-up: the databases from the current directory, the saved game named on the
+// command line, then the character sheet.
 #include "app/start_up.h"
 
 #include "chooser/file_chooser.h"
@@ -9,27 +11,58 @@ namespace app {
 const char* const kNoScenarioNotice =
     "No SCENARIO.DBS in this directory: item names and properties are blank.";
 
-std::string saveFileNameFrom(std::string_view commandTail) {
-  const auto first = commandTail.find_first_not_of(' ');
-  if (first == std::string_view::npos) return "";
-  const auto last = commandTail.find_last_not_of(' ');
-  return console::toUpper(commandTail.substr(first, last - first + 1));
+namespace {
+
+std::string_view trimmedBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  const auto last = text.find_last_not_of(' ');
+  return text.substr(first, last - first + 1);
+}
+
+void addNotice(EditorState& state, const std::string& text) {
+  state.notice = state.notice.empty() ? text : state.notice + " " + text;
+}
+
+// A file that is there but is no database (a FIFO, a directory, one that cannot be
+// read) counts as missing, and row 25 of the sheet says why.
+void loadExtraItems(console::Console& con, EditorState& state) {
+  bool loaded = false;
+  try {
+    loaded = state.extraItems.load(state.extraDbFileName, *state.fileCalls);
+  } catch (const console::FileError& error) {
+    addNotice(state, std::string(error.what()) + ": no extra entries.");
+  }
+  if (!loaded) {
+    con.locate(15, 1);
+    con.printText("No Special Database, No Extra Entries", true);
+  }
+}
+
+void loadItems(EditorState& state) {
+  const auto scenario = console::findCaseBlind("SCENARIO.DBS");
+  try {
+    if (!scenario || !state.items.load(*scenario, *state.fileCalls)) addNotice(state, kNoScenarioNotice);
+  } catch (const console::FileError& error) {
+    addNotice(state, std::string(error.what()) + " - item names are blank.");
+  }
+}
+
+}  // namespace
+
+std::string saveFileNameFrom(std::string_view commandTail) { return console::toUpper(trimmedBlanks(commandTail)); }
+
+void takeSaveFileName(EditorState& state, std::string_view commandTail) {
+  setSaveFileName(state, trimmedBlanks(commandTail));
 }
 
 void startUp(console::Console& con, EditorState& state) {
+  console::ignoreFileSizeSignal();
   con.setColor(7, 9);
   con.clearScreen();
-  try {
-    if (!state.extraItems.load(state.extraDbFileName)) {
-      con.locate(15, 1);
-      con.printText("No Special Database, No Extra Entries", true);
-    }
-  } catch (const console::FileError& error) {
-    state.notice = error.what();  // an unreadable file: go on without extra entries
-  }
+  loadExtraItems(con, state);
   state.debugMode = false;
-  const auto scenario = console::findCaseBlind("SCENARIO.DBS");
-  if (!scenario || !state.items.load(*scenario)) state.notice = kNoScenarioNotice;
+  loadItems(state);
 
   // Without a name on the command line the user picks one; Esc there ends the program.
   if (state.saveFileName.empty()) chooser::chooseAtStartUp(con, state);

@@ -1,5 +1,5 @@
 // Start-up: the built-in tables and EditorState, the item databases, the saved game
-// named on the command line, then the character sheet.
+// named on the command line or picked in the file chooser, then the character sheet.
 #pragma once
 
 #include <string_view>
@@ -11,10 +11,14 @@ namespace app {
 
 // The command-line tail trimmed of blanks and upper-cased: the saved game's name.
 std::string saveFileNameFrom(std::string_view commandTail);
+// Names the saved game after the command-line tail: saveFileName as above, and the
+// spelling typed for finding the file.
+void takeSaveFileName(EditorState& state, std::string_view commandTail);
 
-// Loads the databases from the current directory and the saved game named by the
-// state's saveFileName, then runs the sheet. A saved game that cannot be loaded is a
-// console::FileError; the program otherwise ends by app::ProgramEnd.
+// Makes a file-size limit a failed write rather than a kill, loads the databases from
+// the current directory and the saved game named by the state's saveFileName, then
+// runs the sheet. A saved game that cannot be loaded is a console::FileError; the
+// program otherwise ends by app::ProgramEnd.
 void startUp(console::Console& con, EditorState& state);
 
 // The message shown when SCENARIO.DBS is missing.

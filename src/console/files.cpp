@@ -4,9 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
-#include <fstream>
 #include <sstream>
 
 #include "console/console.h"
@@ -23,6 +24,11 @@ namespace {
   std::string message = std::string(what) + " \"" + path.string() + "\"";
   if (error != 0) message += ": " + std::string(std::strerror(error));
   throw FileError(message);
+}
+
+// Messages about what a file is: ""SCENARIO.DBS" is not a regular file".
+[[noreturn]] void failAbout(const fs::path& path, std::string_view what) {
+  throw FileError("\"" + path.string() + "\" " + std::string(what));
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -73,46 +79,112 @@ std::optional<fs::path> findCaseBlind(const fs::path& path) {
   return resolved;
 }
 
-BinaryFile BinaryFile::openExisting(const fs::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) fail(path, "cannot open", errno);
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    fail(path, "not a regular file:", 0);
-  }
-  return BinaryFile(fd, path);
+int FileCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }
+int FileCalls::close(int fd) { return ::close(fd); }
+ssize_t FileCalls::read(int fd, void* buffer, std::size_t count) { return ::read(fd, buffer, count); }
+ssize_t FileCalls::pread(int fd, void* buffer, std::size_t count, off_t offset) {
+  return ::pread(fd, buffer, count, offset);
+}
+ssize_t FileCalls::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
+  return ::pwrite(fd, buffer, count, offset);
+}
+int FileCalls::fsync(int fd) { return ::fsync(fd); }
+int FileCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
+int FileCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
+
+FileCalls& systemFileCalls() {
+  static FileCalls calls;
+  return calls;
 }
 
-BinaryFile::BinaryFile(BinaryFile&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)) {
+void ignoreFileSizeSignal() { std::signal(SIGXFSZ, SIG_IGN); }
+
+namespace {
+
+// Saved games of several GiB are read and written at their real offsets.
+static_assert(sizeof(off_t) == 8, "file offsets must be 64-bit");
+
+FileIdentity identityOf(const struct stat& info) {
+  return FileIdentity{static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino),
+                      static_cast<std::int64_t>(info.st_size),
+                      static_cast<std::int64_t>(info.st_mtim.tv_sec) * 1'000'000'000 + info.st_mtim.tv_nsec};
+}
+
+bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
+
+// Opening a FIFO for reading waits for a writer, and opening a device can act on it
+// (a tape rewinds), so only a path that names a regular file is opened at all. The open
+// itself never waits, and the file opened is checked again, in case the name changed
+// hands in between. -1 with errno ENOENT when nothing of that name exists.
+int openRegular(const fs::path& path, int flags, FileCalls& calls) {
+  struct stat info {};
+  if (calls.stat(path.c_str(), &info) != 0) {
+    if (missing(errno)) return -1;
+    fail(path, "cannot open", errno);
+  }
+  if (!S_ISREG(info.st_mode)) failAbout(path, "is not a regular file");
+  const int fd = calls.open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (calls.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    calls.close(fd);
+    failAbout(path, "is not a regular file");
+  }
+  return fd;
+}
+
+bool writingRefused(int error) { return error == EACCES || error == EPERM || error == EROFS; }
+
+}  // namespace
+
+std::optional<FileIdentity> identityAt(const fs::path& path, FileCalls& calls) {
+  struct stat info {};
+  if (calls.stat(path.c_str(), &info) != 0) return std::nullopt;
+  return identityOf(info);
+}
+
+BinaryFile BinaryFile::openExisting(const fs::path& path, FileCalls& calls) {
+  bool readOnly = false;
+  int fd = openRegular(path, O_RDWR, calls);
+  if (fd < 0 && writingRefused(errno)) {
+    readOnly = true;
+    fd = openRegular(path, O_RDONLY, calls);
+  }
+  if (fd < 0) fail(path, "cannot open", errno);
+  return BinaryFile(fd, path, readOnly, calls);
+}
+
+BinaryFile::BinaryFile(BinaryFile&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)), readOnly_(other.readOnly_), calls_(other.calls_) {
   other.fd_ = -1;
 }
 
 BinaryFile& BinaryFile::operator=(BinaryFile&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ >= 0) calls_->close(fd_);
     fd_ = other.fd_;
     path_ = std::move(other.path_);
+    readOnly_ = other.readOnly_;
+    calls_ = other.calls_;
     other.fd_ = -1;
   }
   return *this;
 }
 
 BinaryFile::~BinaryFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (fd_ >= 0) calls_->close(fd_);
 }
 
-std::int64_t BinaryFile::length() const {
+FileIdentity BinaryFile::identity() const {
   struct stat info {};
-  if (::fstat(fd_, &info) != 0) fail(path_, "cannot examine", errno);
-  return static_cast<std::int64_t>(info.st_size);
+  if (calls_->fstat(fd_, &info) != 0) fail(path_, "cannot examine", errno);
+  return identityOf(info);
 }
 
 std::vector<std::uint8_t> BinaryFile::readAt(std::int64_t offset, std::size_t count) const {
   std::vector<std::uint8_t> bytes(count);
   std::size_t done = 0;
   while (done < count) {
-    const ssize_t got = ::pread(fd_, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
+    const ssize_t got = calls_->pread(fd_, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) fail(path_, "cannot read", errno);
     if (got == 0) fail(path_, "unexpected end of", 0);
@@ -122,89 +194,206 @@ std::vector<std::uint8_t> BinaryFile::readAt(std::int64_t offset, std::size_t co
 }
 
 void BinaryFile::writeAt(std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::pwrite(fd_, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) fail(path_, "cannot write", put < 0 ? errno : EIO);
-    done += static_cast<std::size_t>(put);
+  if (readOnly_) failAbout(path_, "is read-only");
+  const std::string name = "\"" + path_.string() + "\"";
+  ssize_t put = -1;
+  do {
+    put = calls_->pwrite(fd_, bytes.data(), bytes.size(), offset);
+  } while (put < 0 && errno == EINTR);
+  // A failed write of a regular file wrote nothing; one that comes up short met a limit
+  // (a full disk, the file-size limit) after the bytes it reports.
+  if (put < 0) {
+    const int error = errno;
+    throw WriteError("cannot write " + name + ": " + std::strerror(error), 0);
   }
-  if (::fsync(fd_) != 0) fail(path_, "cannot flush to disk", errno);
+  const auto written = static_cast<std::size_t>(put);
+  if (written != bytes.size()) {
+    throw WriteError("cannot write " + name + ": only " + std::to_string(written) + " of " +
+                         std::to_string(bytes.size()) + " bytes went in (disk full or file size limit)",
+                     written);
+  }
+  if (calls_->fsync(fd_) != 0) {
+    const int error = errno;
+    throw WriteError("cannot flush " + name + " to disk: " + std::strerror(error), written);
+  }
 }
 
-std::vector<std::uint8_t> readUpTo(const fs::path& path, std::int64_t offset, std::size_t count) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return {};
-  in.seekg(offset);
+std::optional<std::vector<std::uint8_t>> readIfPresent(const fs::path& path, std::int64_t offset,
+                                                       std::size_t count, FileCalls& calls) {
+  const int fd = openRegular(path, O_RDONLY, calls);
+  if (fd < 0) {
+    if (missing(errno)) return std::nullopt;
+    fail(path, "cannot open", errno);
+  }
   std::vector<std::uint8_t> bytes(count);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
-  bytes.resize(in ? count : static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
+  std::size_t done = 0;
+  while (done < count) {
+    const ssize_t got = calls.pread(fd, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      const int error = errno;
+      calls.close(fd);
+      fail(path, "cannot read", error);
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  calls.close(fd);
+  bytes.resize(done);
   return bytes;
 }
 
+std::vector<std::uint8_t> readUpTo(const fs::path& path, std::int64_t offset, std::size_t count) {
+  return readIfPresent(path, offset, count).value_or(std::vector<std::uint8_t>{});
+}
+
+// Reads the file in blocks as the stream asks for them; a failed read ends the stream
+// and is kept for failure().
+class TextInput::Buffer : public std::streambuf {
+ public:
+  Buffer(int fd, fs::path path, FileCalls& calls) : fd_(fd), path_(std::move(path)), calls_(calls) {}
+  ~Buffer() override { calls_.close(fd_); }
+  Buffer(const Buffer&) = delete;
+  Buffer& operator=(const Buffer&) = delete;
+  const std::string& failure() const { return failure_; }
+
+ protected:
+  int_type underflow() override {
+    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
+    if (!failure_.empty()) return traits_type::eof();
+    ssize_t got = -1;
+    do {
+      got = calls_.read(fd_, block_.data(), block_.size());
+    } while (got < 0 && errno == EINTR);
+    if (got < 0) {
+      failure_ = "cannot read \"" + path_.string() + "\": " + std::strerror(errno);
+      return traits_type::eof();
+    }
+    if (got == 0) return traits_type::eof();
+    setg(block_.data(), block_.data(), block_.data() + got);
+    return traits_type::to_int_type(*gptr());
+  }
+
+ private:
+  int fd_;
+  fs::path path_;
+  FileCalls& calls_;
+  std::array<char, 64 * 1024> block_{};
+  std::string failure_;
+};
+
+std::optional<TextInput> TextInput::open(const fs::path& path, FileCalls& calls) {
+  const int fd = openRegular(path, O_RDONLY, calls);
+  if (fd < 0) {
+    if (missing(errno)) return std::nullopt;
+    fail(path, "cannot open", errno);
+  }
+  return TextInput(std::make_unique<Buffer>(fd, path, calls));
+}
+
+TextInput::TextInput(std::unique_ptr<Buffer> buffer)
+    : buffer_(std::move(buffer)), stream_(std::make_unique<std::istream>(buffer_.get())) {}
+TextInput::TextInput(TextInput&&) noexcept = default;
+TextInput& TextInput::operator=(TextInput&&) noexcept = default;
+TextInput::~TextInput() = default;
+
+std::string TextInput::failure() const { return buffer_ ? buffer_->failure() : std::string(); }
+
 std::string readWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) fail(path, "cannot open", errno);
+  auto input = TextInput::open(path);
+  if (!input) fail(path, "cannot open", ENOENT);
   std::ostringstream text;
-  text << in.rdbuf();
-  if (in.bad()) fail(path, "cannot read", errno);
+  text << input->stream().rdbuf();
+  if (!input->failure().empty()) throw FileError(input->failure());
   return text.str();
 }
 
 void appendToFile(const fs::path& path, std::string_view text) {
-  std::ofstream out(path, std::ios::binary | std::ios::app);
-  if (!out) fail(path, "cannot open for appending", errno);
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-  out.flush();
-  if (!out) fail(path, "cannot write", errno);
+  FileCalls& calls = systemFileCalls();
+  int fd = openRegular(path, O_WRONLY | O_APPEND, calls);
+  if (fd < 0 && missing(errno)) {
+    fd = calls.open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+  }
+  if (fd < 0) fail(path, "cannot open for appending", errno);
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) {
+      const int error = put < 0 ? errno : EIO;
+      calls.close(fd);
+      fail(path, "cannot write", error);
+    }
+    done += static_cast<std::size_t>(put);
+  }
+  calls.close(fd);
 }
 
-bool FieldReader::atEnd() const {
-  return text_.find_first_not_of(" \t\r\n\x1a", pos_) == std::string::npos;
+namespace {
+
+constexpr int kEnd = std::char_traits<char>::eof();
+
+bool isBlank(int ch) { return ch == ' ' || ch == '\t'; }
+bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
+
+}  // namespace
+
+bool FieldReader::atEnd() {
+  for (int ch = in_.sgetc(); ch != kEnd; ch = in_.snextc()) {
+    if (!isBlank(ch) && !isLineEnd(ch) && ch != 0x1a) return false;
+  }
+  return true;
 }
 
-std::string FieldReader::nextField() {
-  while (pos_ < text_.size() && (text_[pos_] == ' ' || text_[pos_] == '\t')) ++pos_;
-  std::string field;
-  if (pos_ < text_.size() && text_[pos_] == '"') {
-    const auto close = text_.find('"', pos_ + 1);
-    const auto end = close == std::string::npos ? text_.size() : close;
-    field = text_.substr(pos_ + 1, end - pos_ - 1);
-    pos_ = close == std::string::npos ? end : close + 1;
+// Takes one line end (CR LF, LF or CR) when ch, the character at hand, starts one.
+void FieldReader::skipLineEnd(int ch) {
+  if (ch == '\r') {
+    if (in_.snextc() == '\n') in_.sbumpc();
+  } else if (ch == '\n') {
+    in_.sbumpc();
+  }
+}
+
+FieldReader::Field FieldReader::nextField() {
+  Field field;
+  const auto keep = [&field](int ch) {
+    if (field.text.size() < kLongestField) {
+      field.text += static_cast<char>(ch);
+    } else {
+      field.cut = true;
+    }
+  };
+  int ch = in_.sgetc();
+  while (isBlank(ch)) ch = in_.snextc();
+  if (ch == '"') {
+    for (ch = in_.snextc(); ch != kEnd && ch != '"'; ch = in_.snextc()) keep(ch);
+    if (ch == '"') ch = in_.snextc();
     // Anything between the closing quote and the separator is dropped.
-    while (pos_ < text_.size() && text_[pos_] != ',' && text_[pos_] != '\n' && text_[pos_] != '\r') ++pos_;
+    while (ch != kEnd && ch != ',' && !isLineEnd(ch)) ch = in_.snextc();
   } else {
-    const auto end = text_.find_first_of(",\r\n", pos_);
-    field = text_.substr(pos_, end == std::string::npos ? std::string::npos : end - pos_);
-    pos_ = end == std::string::npos ? text_.size() : end;
-    while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.pop_back();
+    for (; ch != kEnd && ch != ',' && !isLineEnd(ch); ch = in_.snextc()) keep(ch);
+    while (!field.text.empty() && isBlank(field.text.back())) field.text.pop_back();
   }
   // One separator: a comma, or a line end (CR LF, LF or CR).
-  if (pos_ < text_.size() && text_[pos_] == ',') {
-    ++pos_;
-    // A record broken after its comma goes on on the next line.
-    const auto next = text_.find_first_not_of(" \t", pos_);
-    if (next != std::string::npos && (text_[next] == '\r' || text_[next] == '\n')) {
-      pos_ = next + (text_.compare(next, 2, "\r\n") == 0 ? 2 : 1);
-    }
-  } else if (pos_ < text_.size() && text_[pos_] == '\r') {
-    ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == '\n') ++pos_;
-  } else if (pos_ < text_.size() && text_[pos_] == '\n') {
-    ++pos_;
+  if (ch == ',') {
+    ch = in_.snextc();
+    // A record broken after its comma goes on on the next line; the blanks skipped
+    // here would be skipped before the next field anyway.
+    while (isBlank(ch)) ch = in_.snextc();
   }
+  skipLineEnd(ch);
   return field;
 }
 
-std::string FieldReader::readText() { return nextField(); }
+std::string FieldReader::readText() { return nextField().text; }
 
 std::optional<long> FieldReader::readNumber() {
-  const std::string field = nextField();
-  if (field.empty()) return std::nullopt;
+  const Field field = nextField();
+  if (field.text.empty() || field.cut) return std::nullopt;
   char* end = nullptr;
   errno = 0;
-  const long value = std::strtol(field.c_str(), &end, 10);
-  if (errno != 0 || end == field.c_str() || *end != '\0') return std::nullopt;
+  const long value = std::strtol(field.text.c_str(), &end, 10);
+  if (errno != 0 || end == field.text.c_str() || *end != '\0') return std::nullopt;
   return value;
 }
 

@@ -3,8 +3,13 @@
 // names, "\" as separator, every failure reported with the file's name).
 #pragma once
 
+#include <sys/stat.h>
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
+#include <istream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -20,6 +25,17 @@ class FileError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A write that failed. reached() is how many of its leading bytes may have got into
+// the file (0: none did), so that just those can be put back.
+class WriteError : public FileError {
+ public:
+  WriteError(const std::string& message, std::size_t reached) : FileError(message), reached_(reached) {}
+  std::size_t reached() const { return reached_; }
+
+ private:
+  std::size_t reached_;
+};
+
 // A DOS-style name as a path: "\" becomes the platform separator.
 std::filesystem::path dosPath(std::string_view name);
 
@@ -27,11 +43,53 @@ std::filesystem::path dosPath(std::string_view name);
 // compared without regard to case, as DOS names are. An exact match is preferred.
 std::optional<std::filesystem::path> findCaseBlind(const std::filesystem::path& path);
 
-// A binary file open for reading and writing; closed when destroyed. Offsets are 0-based.
+// The system calls behind the binary and text file services, with the system's own
+// error reporting (-1 and errno). Tests put in their own to make a disk fail on cue,
+// which permission bits cannot do for root.
+class FileCalls {
+ public:
+  virtual ~FileCalls() = default;
+  virtual int open(const char* path, int flags, mode_t mode);
+  virtual int close(int fd);
+  virtual ssize_t read(int fd, void* buffer, std::size_t count);
+  virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset);
+  virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
+  virtual int fsync(int fd);
+  virtual int fstat(int fd, struct stat* info);
+  virtual int stat(const char* path, struct stat* info);
+};
+// The operating system's calls.
+FileCalls& systemFileCalls();
+
+// Makes a file-size limit an error of the write that meets it rather than a signal that
+// kills the program half-way through a save. Process-wide; called once at start-up.
+void ignoreFileSizeSignal();
+
+// What tells one file from another, and one state of a file from a later one.
+struct FileIdentity {
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  std::int64_t length = 0;
+  std::int64_t modifiedNs = 0;  // modification time, nanoseconds since the epoch
+
+  bool sameFile(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+  bool operator==(const FileIdentity&) const = default;
+};
+
+// The identity of whatever the path names now; nullopt when nothing is there.
+std::optional<FileIdentity> identityAt(const std::filesystem::path& path,
+                                       FileCalls& calls = systemFileCalls());
+
+// A binary file open for reading and writing, or for reading only; closed when
+// destroyed. Offsets are 0-based and 64-bit.
 class BinaryFile {
  public:
-  // Opens an existing regular file for reading and writing; throws FileError.
-  static BinaryFile openExisting(const std::filesystem::path& path);
+  // Opens an existing regular file for reading and writing, or for reading only when
+  // writing is refused (permissions, a read-only file system). FIFOs, devices and
+  // directories are refused without waiting on them. Throws FileError.
+  static BinaryFile openExisting(const std::filesystem::path& path, FileCalls& calls = systemFileCalls());
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
   BinaryFile(const BinaryFile&) = delete;
@@ -39,43 +97,91 @@ class BinaryFile {
   ~BinaryFile();
 
   const std::filesystem::path& path() const { return path_; }
-  std::int64_t length() const;
+  bool readOnly() const { return readOnly_; }
+  FileCalls& calls() const { return *calls_; }
+  // The open file's identity now; throws FileError.
+  FileIdentity identity() const;
+  std::int64_t length() const { return identity().length; }
   // Reads exactly count bytes at offset; a file that ends first is a FileError.
   std::vector<std::uint8_t> readAt(std::int64_t offset, std::size_t count) const;
-  // Writes every byte at offset and flushes it to the disk before returning.
+  // One positioned write of every byte, then a flush to the disk. A write that fails,
+  // comes up short or cannot be flushed is a WriteError; a read-only file a FileError.
   void writeAt(std::int64_t offset, const std::vector<std::uint8_t>& bytes);
 
  private:
-  BinaryFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  BinaryFile(int fd, std::filesystem::path path, bool readOnly, FileCalls& calls)
+      : fd_(fd), path_(std::move(path)), readOnly_(readOnly), calls_(&calls) {}
   int fd_ = -1;
   std::filesystem::path path_;
+  bool readOnly_ = false;
+  FileCalls* calls_;
 };
 
-// Reads the bytes of a file from offset on, as many as there are up to count; a missing
-// file gives nothing. For read-only data whose absence the caller handles itself.
+// Up to count bytes of a regular file from offset on (fewer where it ends first).
+// nullopt when nothing of that name exists; a FIFO, device or directory, or a file
+// that cannot be read, is a FileError. Never waits on a FIFO.
+std::optional<std::vector<std::uint8_t>> readIfPresent(const std::filesystem::path& path,
+                                                       std::int64_t offset, std::size_t count,
+                                                       FileCalls& calls = systemFileCalls());
+// As readIfPresent, with nothing for a missing file.
 std::vector<std::uint8_t> readUpTo(const std::filesystem::path& path, std::int64_t offset,
                                    std::size_t count);
 
+// A regular text file open for reading as a stream, read in blocks as it is consumed,
+// so a file of any size takes the same memory.
+class TextInput {
+ public:
+  // nullopt when nothing of that name exists; a FIFO, device or directory, or a file
+  // that cannot be opened, is a FileError. Never waits on a FIFO.
+  static std::optional<TextInput> open(const std::filesystem::path& path,
+                                       FileCalls& calls = systemFileCalls());
+  TextInput(TextInput&&) noexcept;
+  TextInput& operator=(TextInput&&) noexcept;
+  ~TextInput();
+
+  std::istream& stream() { return *stream_; }
+  // Why a read failed, which ended the stream early; empty when none did.
+  std::string failure() const;
+
+ private:
+  class Buffer;
+  explicit TextInput(std::unique_ptr<Buffer> buffer);
+  std::unique_ptr<Buffer> buffer_;
+  std::unique_ptr<std::istream> stream_;
+};
+
 // The whole content of a text file; throws FileError.
 std::string readWholeFile(const std::filesystem::path& path);
-// Appends text to a file, creating it if need be; throws FileError.
+// Appends text to a regular file, creating it if need be; throws FileError, also for a
+// FIFO or device of that name, which it never waits on.
 void appendToFile(const std::filesystem::path& path, std::string_view text);
 
-// Reads comma- or line-separated fields from text: blanks before a field are skipped, a
-// text field may be quoted (commas inside belong to it), a number field is decimal.
+// Reads comma- or line-separated fields from a stream, a field at a time: blanks before
+// a field are skipped, a text field may be quoted (commas and line ends inside belong
+// to it), a number field is decimal. A field keeps at most kLongestField characters, so
+// a file without separators cannot fill the memory.
 class FieldReader {
  public:
-  explicit FieldReader(std::string text) : text_(std::move(text)) {}
-  // True when nothing but blanks and line ends is left.
-  bool atEnd() const;
+  static constexpr std::size_t kLongestField = 255;
+
+  explicit FieldReader(std::istream& in) : in_(*in.rdbuf()) {}
+  // Skips blanks and line ends (and a DOS end-of-file mark); true when nothing else is
+  // left. Called between records, so blank lines between them do not count as fields.
+  bool atEnd();
+  // The field's text, cut at kLongestField characters.
   std::string readText();
-  // The field as a whole number, or nullopt when it is not one.
+  // The field as a whole number, or nullopt when it is not one (a field too long to
+  // keep is none).
   std::optional<long> readNumber();
 
  private:
-  std::string nextField();
-  std::string text_;
-  std::size_t pos_ = 0;
+  struct Field {
+    std::string text;
+    bool cut = false;
+  };
+  Field nextField();
+  void skipLineEnd(int ch);
+  std::streambuf& in_;
 };
 
 }  // namespace console

@@ -1,11 +1,13 @@
 #include "data/extra_item_database.h"
 
+#include <sstream>
+
 #include "console/files.h"
 
 namespace data {
 
-void ExtraItemDatabase::loadText(std::string_view text) {
-  console::FieldReader reader{std::string(text)};
+void ExtraItemDatabase::loadStream(std::istream& in) {
+  console::FieldReader reader(in);
   while (!reader.atEnd()) {
     reader.readText();  // the name, there only for the person reading the file
     const auto item = reader.readNumber();
@@ -20,10 +22,18 @@ void ExtraItemDatabase::loadText(std::string_view text) {
   }
 }
 
-bool ExtraItemDatabase::load(const std::filesystem::path& file) {
+void ExtraItemDatabase::loadText(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  loadStream(in);
+}
+
+bool ExtraItemDatabase::load(const std::filesystem::path& file, console::FileCalls& calls) {
   const auto found = console::findCaseBlind(file);
-  if (!found || !std::filesystem::is_regular_file(*found)) return false;
-  loadText(console::readWholeFile(*found));
+  if (!found) return false;
+  auto input = console::TextInput::open(*found, calls);
+  if (!input) return false;
+  loadStream(input->stream());
+  if (!input->failure().empty()) throw console::FileError(input->failure());
   return true;
 }
 

@@ -1,9 +1,9 @@
+// The item table of SCENARIO.DBS read into memory, and the names derived from it.
 #include "data/item_database.h"
 
 #include <algorithm>
 
 #include "console/code_page_437.h"
-#include "console/files.h"
 
 namespace data {
 
@@ -13,16 +13,17 @@ constexpr std::uint8_t kMiddleDot = 250;  // "·", the name of item 0: an empty 
 
 ItemDatabase::ItemDatabase() { fillNames(); }
 
-bool ItemDatabase::load(const std::filesystem::path& scenarioFile) {
-  const bool exists = std::filesystem::exists(scenarioFile);
-  const auto bytes = console::readUpTo(scenarioFile, kItemTableOffset,
-                                       static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount);
+bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::FileCalls& calls) {
   for (auto& record : records_) record.bytes.fill(0);
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = bytes[i];
+  fillNames();
+  const auto bytes = console::readIfPresent(scenarioFile, kItemTableOffset,
+                                            static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount, calls);
+  if (!bytes) return false;
+  for (std::size_t i = 0; i < bytes->size(); ++i) {
+    records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = (*bytes)[i];
   }
   fillNames();
-  return exists;
+  return true;
 }
 
 void ItemDatabase::fillNames() {

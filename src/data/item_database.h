@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+#include "console/files.h"
+
 namespace data {
 
 constexpr int kItemRecordSize = 72;
@@ -40,8 +42,10 @@ class ItemDatabase {
   ItemDatabase();
 
   // Reads the item table from the file. Records the file does not supply stay zero.
-  // Returns false when the file does not exist (the table is then all zero).
-  bool load(const std::filesystem::path& scenarioFile);
+  // Returns false when the file does not exist. A FIFO, device or directory of that
+  // name, or a file that cannot be read, is a console::FileError. Either way the table
+  // is then all zero.
+  bool load(const std::filesystem::path& scenarioFile, console::FileCalls& calls = console::systemFileCalls());
 
   // The 20-character name of item 0 to 571 (code page 437).
   const std::string& itemName(int item) const { return names_.at(item); }

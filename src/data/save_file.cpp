@@ -1,3 +1,5 @@
+// Loading the party from the end of a saved game, and saving it back only over the file
+// that was loaded, all or nothing.
 #include "data/save_file.h"
 
 #include <algorithm>
@@ -5,42 +7,132 @@
 
 namespace data {
 
+namespace {
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+SaveOutcome notSaved(std::string problem) { return SaveOutcome{false, std::move(problem), FileState::kUntouched}; }
+
+std::size_t partyBytes(int partySize) { return static_cast<std::size_t>(kRecordSize) * partySize; }
+
+}  // namespace
+
 std::int64_t recordsOffsetFor(std::int64_t fileLength, int partySize) {
   return fileLength - static_cast<std::int64_t>(kRecordSize) * partySize;
 }
 
-SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records) {
+std::string describeChange(DiskChange change) {
+  switch (change) {
+    case DiskChange::kNone: return "is as it was loaded";
+    case DiskChange::kRemoved: return "was removed or renamed since it was loaded";
+    case DiskChange::kReplaced: return "was replaced by another file since it was loaded";
+    case DiskChange::kChanged: return "changed on disk since it was loaded";
+  }
+  return "";
+}
+
+SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records,
+                        console::FileCalls& calls) {
   if (partySize < 1 || partySize > kMaxPartySize) {
     throw console::FileError("a party has 1 to 4 characters, not " + std::to_string(partySize));
   }
-  console::BinaryFile file = console::BinaryFile::openExisting(path);
-  const std::int64_t length = file.length();
-  const std::int64_t needed = static_cast<std::int64_t>(kRecordSize) * partySize;
-  if (length < needed) {
-    throw console::FileError("\"" + path.string() + "\" is too short: " + std::to_string(length) +
+  console::BinaryFile file = console::BinaryFile::openExisting(path, calls);
+  // Taken before the records are read: a write in between then shows as a change.
+  const console::FileIdentity identity = file.identity();
+  const auto needed = static_cast<std::int64_t>(partyBytes(partySize));
+  if (identity.length < needed) {
+    throw console::FileError(quoted(path) + " is too short: " + std::to_string(identity.length) +
                              " bytes, " + std::to_string(partySize) + " characters need " +
                              std::to_string(needed));
   }
-  SaveFile save(std::move(file), length, partySize);
-  const auto bytes = save.file_.readAt(save.recordsOffset_, static_cast<std::size_t>(needed));
+  auto bytes = file.readAt(recordsOffsetFor(identity.length, partySize), partyBytes(partySize));
   // Only now that every byte is in, replace the records in memory.
   for (int i = 0; i < partySize; ++i) {
     std::copy_n(bytes.begin() + i * kRecordSize, kRecordSize, records[i].bytes.begin());
   }
-  return save;
+  return SaveFile(std::move(file), identity, partySize, std::move(bytes));
 }
 
-void SaveFile::save(const PartyRecords& records) {
-  if (file_.length() != lengthAtLoad_) {
-    throw console::FileError("\"" + path().string() +
-                             "\" changed on disk since it was loaded");
+DiskChange SaveFile::changeOnDisk() const {
+  const auto now = console::identityAt(path(), file_.calls());
+  if (!now) return DiskChange::kRemoved;
+  if (!now->sameFile(identity_)) return DiskChange::kReplaced;
+  if (now->length != identity_.length || now->modifiedNs != identity_.modifiedNs) return DiskChange::kChanged;
+  // A write within the same tick of the clock leaves the time as it was.
+  try {
+    if (file_.readAt(recordsOffset_, recordBytes_.size()) != recordBytes_) return DiskChange::kChanged;
+  } catch (const console::FileError&) {
+    return DiskChange::kChanged;
   }
+  return DiskChange::kNone;
+}
+
+std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
   std::vector<std::uint8_t> bytes;
-  bytes.reserve(static_cast<std::size_t>(kRecordSize) * partySize_);
+  bytes.reserve(partyBytes(partySize_));
   for (int i = 0; i < partySize_; ++i) {
     bytes.insert(bytes.end(), records[i].bytes.begin(), records[i].bytes.end());
   }
-  file_.writeAt(recordsOffset_, bytes);
+  return bytes;
+}
+
+SaveOutcome SaveFile::save(const PartyRecords& records) {
+  if (readOnly()) return notSaved(quoted(path()) + " is read-only");
+  const DiskChange change = changeOnDisk();
+  if (change != DiskChange::kNone) return notSaved(quoted(path()) + " " + describeChange(change));
+  return writeOver(file_, recordsOffset_, recordBytes_, bytesOf(records));
+}
+
+SaveOutcome SaveFile::saveOver(const PartyRecords& records) {
+  if (!console::identityAt(path(), file_.calls())) {
+    return notSaved(quoted(path()) + " " + describeChange(DiskChange::kRemoved));
+  }
+  try {
+    console::BinaryFile target = console::BinaryFile::openExisting(path(), file_.calls());
+    if (target.readOnly()) return notSaved(quoted(path()) + " is read-only");
+    const std::int64_t length = target.length();
+    const auto needed = static_cast<std::int64_t>(partyBytes(partySize_));
+    if (length < needed) {
+      return notSaved(quoted(path()) + " is too short now: " + std::to_string(length) + " bytes, " +
+                      std::to_string(partySize_) + " characters need " + std::to_string(needed));
+    }
+    const std::int64_t offset = recordsOffsetFor(length, partySize_);
+    const auto original = target.readAt(offset, partyBytes(partySize_));
+    return writeOver(target, offset, original, bytesOf(records));
+  } catch (const console::FileError& error) {
+    return notSaved(error.what());
+  }
+}
+
+SaveOutcome SaveFile::writeOver(console::BinaryFile& file, std::int64_t offset,
+                                const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes) {
+  try {
+    file.writeAt(offset, bytes);
+  } catch (const console::WriteError& error) {
+    SaveOutcome outcome{false, error.what(), FileState::kUntouched};
+    if (error.reached() == 0) return outcome;
+    // Only the bytes the write may have reached go back, so a write cut short by a
+    // limit is undone by a write that stays within it.
+    const auto reached = std::min(error.reached(), original.size());
+    try {
+      file.writeAt(offset, std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(reached)));
+      outcome.file = FileState::kRestored;
+    } catch (const console::FileError&) {
+      outcome.file = FileState::kMayBeDamaged;
+    }
+    return outcome;
+  } catch (const console::FileError& error) {
+    return notSaved(error.what());
+  }
+  if (&file != &file_) file_ = std::move(file);
+  recordsOffset_ = offset;
+  recordBytes_ = std::move(bytes);
+  try {
+    identity_ = file_.identity();
+  } catch (const console::FileError&) {
+    identity_ = {};  // unknown: the next save then asks rather than writes blind
+  }
+  return SaveOutcome{true, "", FileState::kUntouched};
 }
 
 }  // namespace data

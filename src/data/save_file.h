@@ -1,11 +1,14 @@
 // The saved game (a *.dbs file): the party's records are its last 584 x partySize bytes,
 // read at a load and written back over the same bytes at a save. Nothing else in the
-// file is ever read or written.
+// file is ever read or written, and a save either writes every record or leaves the
+// file as it was.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "console/files.h"
 #include "data/character_record.h"
@@ -19,31 +22,74 @@ using PartyRecords = std::array<CharacterRecord, kMaxPartySize>;
 // The file length minus 584 x partySize: where record 1 starts.
 std::int64_t recordsOffsetFor(std::int64_t fileLength, int partySize);
 
+// What became of the saved game on disk since it was loaded (or last saved).
+enum class DiskChange {
+  kNone,      // the same file, same length, same time, same record bytes
+  kRemoved,   // nothing stands at its name any more (deleted, or renamed away)
+  kReplaced,  // another file stands at its name
+  kChanged,   // the same file, written by someone else meanwhile
+};
+// "was removed or renamed since it was loaded" and the like, to follow the file's name.
+std::string describeChange(DiskChange change);
+
+// What became of the file in a save that did not happen.
+enum class FileState {
+  kUntouched,     // nothing was written
+  kRestored,      // a write failed, and the bytes it may have reached were put back
+  kMayBeDamaged,  // a write failed, and putting the bytes back failed too
+};
+
+struct SaveOutcome {
+  bool saved = false;
+  std::string problem;  // why not, naming the file; empty when saved
+  FileState file = FileState::kUntouched;
+};
+
 class SaveFile {
  public:
   // Opens the file and reads records 1 to partySize into the first entries of records.
-  // A missing or unopenable file, a directory, or one shorter than the party is a
+  // A file that cannot be opened for writing is opened for reading only. A missing or
+  // unopenable file, a directory, FIFO or device, or one shorter than the party is a
   // console::FileError naming the file; records are then left untouched.
-  static SaveFile load(const std::filesystem::path& path, int partySize, PartyRecords& records);
+  static SaveFile load(const std::filesystem::path& path, int partySize, PartyRecords& records,
+                       console::FileCalls& calls = console::systemFileCalls());
 
   const std::filesystem::path& path() const { return file_.path(); }
   std::int64_t recordsOffset() const { return recordsOffset_; }
   int partySize() const { return partySize_; }
+  bool readOnly() const { return file_.readOnly(); }
 
-  // Writes records 1 to partySize back where they were read, flushed to the disk. If
-  // the file no longer has the length it had at the load (another program rewrote it),
-  // nothing is written and a console::FileError says so.
-  void save(const PartyRecords& records);
+  // Compares what stands at the path now with the file as loaded: its device and
+  // inode, length, modification time and record bytes.
+  DiskChange changeOnDisk() const;
+
+  // Writes records 1 to partySize back where they were read, in one write flushed to
+  // the disk, but only while the file is as it was loaded and open for writing. A
+  // write that fails puts the bytes it may have reached back.
+  SaveOutcome save(const PartyRecords& records);
+  // Writes the records over the last bytes of whatever file stands at the path now,
+  // which from then on is the file loaded: for when the user has been told that the
+  // file changed and still wants the records written.
+  SaveOutcome saveOver(const PartyRecords& records);
 
  private:
-  SaveFile(console::BinaryFile file, std::int64_t length, int partySize)
-      : file_(std::move(file)), lengthAtLoad_(length), partySize_(partySize),
-        recordsOffset_(recordsOffsetFor(length, partySize)) {}
+  SaveFile(console::BinaryFile file, const console::FileIdentity& identity, int partySize,
+           std::vector<std::uint8_t> recordBytes)
+      : file_(std::move(file)), identity_(identity), partySize_(partySize),
+        recordsOffset_(recordsOffsetFor(identity.length, partySize)), recordBytes_(std::move(recordBytes)) {}
+
+  std::vector<std::uint8_t> bytesOf(const PartyRecords& records) const;
+  // Writes bytes at offset of file, whose bytes there are original; on success, file is
+  // the one loaded from then on.
+  SaveOutcome writeOver(console::BinaryFile& file, std::int64_t offset,
+                        const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes);
 
   console::BinaryFile file_;
-  std::int64_t lengthAtLoad_;
+  // The file as loaded or last saved, to tell whether anyone else wrote it since.
+  console::FileIdentity identity_;
   int partySize_;
   std::int64_t recordsOffset_;
+  std::vector<std::uint8_t> recordBytes_;
 };
 
 }  // namespace data

@@ -1,29 +1,72 @@
+// The save/exit menu: quit, save and go on, save and end. "Saved" is said only after
+// every record is on the disk, and only in the file that was loaded unless the user
+// agrees to write over what now stands at its name.
 #include "sheet/save_exit_menu.h"
 
 #include <array>
+#include <string>
 
 #include "app/program_end.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
+#include "console/row_prompt.h"
 
 namespace sheet {
 
 namespace {
 
+using console::Console;
 using console::KeyCode;
 using console::Next;
 
-// Saves, or tells the user why not; the success message only follows a finished write.
-bool saveOrExplain(console::Console& con, app::EditorState& state) {
-  try {
-    app::saveCharacters(state);
-    return true;
-  } catch (const console::FileError& error) {
-    con.printText(cp437::fromUtf8(std::string("Not saved: ") + error.what()), true);
-    con.printText("Hit a key");
-    con.readChar();
-    return false;
+constexpr int kMessageRow = 5;  // under the menu's four lines
+
+const char* fileStateText(data::FileState state) {
+  switch (state) {
+    case data::FileState::kUntouched: return "Nothing was written; your edits are still here.";
+    case data::FileState::kRestored: return "The file is as it was; your edits are still here.";
+    case data::FileState::kMayBeDamaged:
+      return "Putting the file back failed too: it may be damaged; your edits are still here.";
   }
+  return "";
+}
+
+// Asked on the bottom rows when the file at the saved game's name is not the one loaded
+// as it was: a game running in an emulator may have saved meanwhile, and only the user
+// knows whether the records should go over that.
+bool agreesToWriteOver(Console& con, const std::string& what) {
+  con.clearBottomRows(3);
+  con.locate(console::prompt_row::kQuestion, 1);
+  con.printText(cp437::fromUtf8(what));
+  con.locate(console::prompt_row::kNumber, 1);
+  con.printText("Write the records over the file now at that name? (Y/N) ");
+  return console::toUpper(con.readChar()) == 'Y';
+}
+
+data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
+  if (!state.saveFile || state.saveFile->readOnly()) return app::saveCharacters(state);
+  const data::DiskChange change = state.saveFile->changeOnDisk();
+  if (change == data::DiskChange::kNone) return app::saveCharacters(state);
+  const std::string what = "\"" + state.saveFile->path().string() + "\" " + data::describeChange(change);
+  if (change == data::DiskChange::kRemoved) {
+    return {false, what + "; there is no file at that name to write over.", data::FileState::kUntouched};
+  }
+  if (!agreesToWriteOver(con, what + ".")) {
+    return {false, what + "; it was not written over.", data::FileState::kUntouched};
+  }
+  return app::saveCharactersOver(state);
+}
+
+// Saves, or tells the user why not; the success message only follows a finished write.
+bool saveOrExplain(Console& con, app::EditorState& state) {
+  const data::SaveOutcome outcome = saveAfterAsking(con, state);
+  con.locate(kMessageRow, 1);
+  if (outcome.saved) return true;
+  con.printText(cp437::fromUtf8("Not saved: " + outcome.problem), true);
+  con.printText(fileStateText(outcome.file), true);
+  con.printText("Hit a key");
+  con.readChar();
+  return false;
 }
 
 Next quitWithoutSaving(SaveMenuContext& c, KeyCode) {
@@ -39,6 +82,7 @@ Next saveAndContinue(SaveMenuContext& c, KeyCode) {
   return Next::kLeave;
 }
 
+// A save that did not happen keeps the program running, so the edits are not lost.
 Next saveAndExit(SaveMenuContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
     c.con.printText("Saved, Now Exiting", true);

@@ -1,5 +1,5 @@
 // The save/exit menu behind Esc on the sheet: quit without saving, save and go on, or
-// save and end the program.
+// save and end the program; a save that cannot be made says why and keeps the edits.
 #pragma once
 
 #include <span>

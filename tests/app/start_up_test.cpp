@@ -1,13 +1,21 @@
+// Start-up: names found whatever their case but the typed spelling first, databases
+// missing or unusable, saved games that cannot be loaded.
 #include "app/start_up.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <csignal>
 #include <filesystem>
+#include <functional>
 
 #include "console/files.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
-#include "temp_dir.h"
+#include "console/faulty_file_calls.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {
@@ -26,7 +34,7 @@ class StartUpTest : public ::testing::Test {
 
   // Runs start-up with no keys: it stops at the first wait, on the sheet.
   void startWith(std::string_view commandTail) {
-    state.saveFileName = saveFileNameFrom(commandTail);
+    takeSaveFileName(state, commandTail);
     EXPECT_THROW(startUp(con, state), console::InputClosed);
   }
   std::string shownRow(int r) { return keys.shown().rowText(r); }
@@ -78,6 +86,91 @@ TEST_F(StartUpTest, ASavedGameThatCannotBeLoadedIsAFileErrorNamingIt) {
     }
     EXPECT_EQ(keys.presentCount(), 0) << "nothing was shown";
   }
+}
+
+// The name as typed is tried first; only when nothing is spelt so is another case
+// taken. The title shows the name upper-cased either way.
+TEST_F(StartUpTest, TheFileNamedIsTheFileEdited) {
+  data::CharacterRecord allA, allB;
+  allA.bytes.fill(0x41);
+  allB.bytes.fill(0x42);
+  test_support::writeFileBytes("Camp3.dbs", test_support::Bytes(584 * 4, 0x41));
+  test_support::writeFileBytes("CAMP3.DBS", test_support::Bytes(584 * 4, 0x42));
+  struct Case {
+    const char* typed;
+    data::CharacterRecord first;
+  };
+  // With no exact match, the first name in byte order: CAMP3.DBS, Camp3.dbs, camp3.dbs.
+  const Case cases[] = {
+      {"camp3.dbs", sample::character(2, 1)}, {"Camp3.dbs", allA}, {"CAMP3.DBS", allB}, {"cAMP3.DBS", allB}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    state = EditorState{};
+    startWith(c.typed);
+    EXPECT_EQ(state.records[0], c.first);
+    EXPECT_EQ(shownRow(1).substr(25 - 1, 20), "Saved Game:CAMP3.DBS");
+  }
+}
+
+// SCENARIO.DBS or ItemOthr.DB that is no regular file is taken as missing, with a word
+// on row 25 of the sheet as to why, and never waited on.
+TEST_F(StartUpTest, DatabasesThatAreNoRegularFilesCountAsMissing) {
+  struct Case {
+    const char* what;
+    const char* name;
+    std::function<void()> make;
+    bool row15;
+  };
+  const Case cases[] = {
+      {"FIFO SCENARIO.DBS", "SCENARIO.DBS", [] { ASSERT_EQ(::mkfifo("SCENARIO.DBS", 0600), 0); }, false},
+      {"directory SCENARIO.DBS", "SCENARIO.DBS", [] { fs::create_directory("SCENARIO.DBS"); }, false},
+      {"FIFO ItemOthr.DB", "ItemOthr.DB", [] { ASSERT_EQ(::mkfifo("ItemOthr.DB", 0600), 0); }, true},
+      {"directory ItemOthr.DB", "ItemOthr.DB", [] { fs::create_directory("ItemOthr.DB"); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(c.name);
+    c.make();
+    state = EditorState{};
+    keys = console::ScriptedBackend{};
+    startWith("GAME1.DBS");
+    EXPECT_NE(shownRow(25).find(std::string(c.name) + "\" is not a regular file"), std::string::npos) << shownRow(25);
+    if (c.row15) {
+      EXPECT_FALSE(state.extraItems.entry(sample::item::kMooncalfCharm));
+      // Seen only for a moment before the sheet, so looked at where no sheet follows.
+      state = EditorState{};
+      state.saveFileName = "NOSUCH.DBS";
+      EXPECT_THROW(startUp(con, state), console::FileError);
+      EXPECT_EQ(con.screen().rowText(15, 1, 37), "No Special Database, No Extra Entries");
+    } else {
+      EXPECT_EQ(state.items.itemName(1), std::string(20, ' '));
+    }
+    fs::remove(c.name);
+    sample::writeSampleGame(dir.path());
+  }
+}
+
+TEST_F(StartUpTest, AnUnreadableItemDatabaseIsToldOnTheSheet) {
+  test_support::FaultyFileCalls calls;
+  calls.refusedName = "SCENARIO.DBS";
+  calls.refuseReadingWith = EACCES;
+  state.fileCalls = &calls;
+  startWith("GAME1.DBS");
+  EXPECT_NE(shownRow(25).find("cannot open \"SCENARIO.DBS\": Permission denied"), std::string::npos) << shownRow(25);
+  EXPECT_EQ(state.items.itemName(1), std::string(20, ' '));
+  EXPECT_EQ(state.records[0], sample::character(0, 1)) << "the saved game is read as usual";
+}
+
+// A file-size limit met in a save must be a failed write, not the end of the program.
+TEST_F(StartUpTest, AFileSizeLimitIsNoSignalToDieOf) {
+  struct sigaction before {};
+  struct sigaction defaultAction {};
+  defaultAction.sa_handler = SIG_DFL;
+  ::sigaction(SIGXFSZ, &defaultAction, &before);
+  startWith("GAME1.DBS");
+  struct sigaction now {};
+  ::sigaction(SIGXFSZ, &before, &now);
+  EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
 }  // namespace

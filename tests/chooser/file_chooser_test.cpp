@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "app/program_end.h"
+#include "app/start_up.h"
 #include "console/code_page_437.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
@@ -263,6 +264,16 @@ TEST_F(StartUpChooserTest, NothingToChooseEndsWithNoFiles) {
     EXPECT_EQ(con.screen().rowText(11, 1, 8), "No files") << "below the explanatory text";
     fs::current_path(temp.path());
   }
+}
+
+// The whole start-up without a name: the chooser, then the sheet of the picked file.
+TEST_F(StartUpChooserTest, StartUpWithoutANameRunsTheChooserThenTheSheet) {
+  sample::writeSampleGame(".");
+  keys.pressExtended(scan::kDown).press(console::ordinaryKey(13));
+  EXPECT_THROW(app::startUp(con, state), console::InputClosed);  // the sheet, waiting
+  EXPECT_EQ(state.currentIndex, 1);
+  EXPECT_EQ(state.records[0], sample::character(0, 1));
+  EXPECT_EQ(shown().rowText(1, 25, 44), "Saved Game:GAME1.DBS");
 }
 
 // The sheet's F command, on a loaded sample game.

@@ -1,12 +1,15 @@
+// The records of a saved game: where they lie, what a load refuses, and saves that
+// write only the party, also in files of several GiB.
 #include "data/save_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace data {
 namespace {
@@ -54,7 +57,7 @@ TEST_F(SaveFileTest, RecordsAreTheLastBytesOfTheFile) {
 TEST_F(SaveFileTest, UnchangedSaveLeavesTheFileByteForByte) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 4, records);
-  save.save(records);
+  EXPECT_TRUE(save.save(records).saved);
   EXPECT_EQ(readFile(path), original);
 }
 
@@ -62,7 +65,7 @@ TEST_F(SaveFileTest, SaveWritesOnlyTheRecordsOfTheParty) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 2, records);
   for (auto& record : records) record.bytes.fill(0xEE);  // records 3 and 4 are no party's
-  save.save(records);
+  EXPECT_TRUE(save.save(records).saved);
   const auto after = readFile(path);
   ASSERT_EQ(after.size(), original.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
@@ -94,8 +97,64 @@ TEST_F(SaveFileTest, SaveRefusesAFileWhoseLengthChanged) {
   std::ofstream(path, std::ios::binary | std::ios::app) << "more";
   const auto before = readFile(path);
   records[0].bytes.fill(1);
-  EXPECT_THROW(save.save(records), console::FileError);
+  const SaveOutcome outcome = save.save(records);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_NE(outcome.problem.find("changed on disk"), std::string::npos) << outcome.problem;
   EXPECT_EQ(readFile(path), before);
+}
+
+// Two saves in a row: the first one's own write is no change on disk to the second.
+TEST_F(SaveFileTest, ASaveIsTheNewStateToCompareWith) {
+  const auto path = writeFile(3000);
+  SaveFile save = SaveFile::load(path, 4, records);
+  for (const std::uint8_t fill : {0x11, 0x22}) {
+    records[3].bytes.fill(fill);
+    ASSERT_TRUE(save.save(records).saved);
+    EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
+    EXPECT_EQ(readFile(path).back(), fill);
+  }
+}
+
+// Saved games past 2 and 4 GiB (sparse, so they take no room): the records are found
+// at the real end and written back there, not at an offset cut to 32 bits.
+TEST_F(SaveFileTest, LargeFilesAreReadAndWrittenAtTheirRealOffsets) {
+  constexpr std::int64_t kGiB = std::int64_t{1} << 30;
+  const std::int64_t lengths[] = {3 * kGiB + 5000, 4 * kGiB + 1000, 5 * kGiB};
+  for (const std::int64_t length : lengths) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    const fs::path path = dir / "BIG.DBS";
+    std::ofstream(path, std::ios::binary).close();
+    fs::resize_file(path, static_cast<std::uintmax_t>(length));
+    const std::int64_t offset = length - 2336;
+    {
+      std::fstream out(path, std::ios::binary | std::ios::in | std::ios::out);
+      out.seekp(offset);
+      for (int i = 0; i < 4; ++i) out << std::string(584, static_cast<char>('A' + i));
+    }
+    SaveFile save = SaveFile::load(path, 4, records);
+    EXPECT_EQ(save.recordsOffset(), offset);
+    EXPECT_EQ(records[0].bytes[0], 'A');
+    EXPECT_EQ(records[3].bytes[583], 'D');
+    records[1].bytes.fill('z');
+    ASSERT_TRUE(save.save(records).saved);
+
+    std::ifstream in(path, std::ios::binary);
+    in.seekg(offset - 1);
+    std::string back(1 + 2336, '?');
+    in.read(back.data(), static_cast<std::streamsize>(back.size()));
+    EXPECT_EQ(back, std::string(1, '\0') + std::string(584, 'A') + std::string(584, 'z') +
+                        std::string(584, 'C') + std::string(584, 'D'));
+    EXPECT_EQ(static_cast<std::int64_t>(fs::file_size(path)), length);
+    fs::remove(path);
+  }
+}
+
+TEST_F(SaveFileTest, OnlyARegularFileIsASavedGame) {
+  const fs::path fifo = dir / "FIFO.DBS";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  records[0].bytes.fill(0x55);
+  EXPECT_THROW(SaveFile::load(fifo, 4, records), console::FileError);
+  EXPECT_EQ(records[0].bytes[0], 0x55);
 }
 
 }  // namespace

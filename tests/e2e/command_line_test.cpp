@@ -56,25 +56,6 @@ TEST(CommandLine, RefusesASavedGameThatCannotBeLoaded) {
   }
 }
 
-TEST(CommandLine, WithoutASavedGameNameShowsUsage) {
-  struct Case {
-    const char* what;
-    std::vector<std::string> args;
-  };
-  const Case cases[] = {{"no argument", {}}, {"blanks only", {"   "}}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    SampleGame game;
-    TerminalSession session(editorOptions(game.dir(), c.args));
-    auto status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << session.dump();
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 2);
-    EXPECT_TRUE(session.screenContains("Usage")) << session.dump();
-    EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
-  }
-}
-
 // The sheet needs 80 columns and 25 rows; one short in either is refused, with a message
 // short enough to stand on one row of the terminal it is refused on.
 TEST(CommandLine, RefusesATerminalSmallerThanTheScreen) {
@@ -122,8 +103,7 @@ TEST(CommandLine, SendsHelpToStdoutAndUsageAndErrorsToStderr) {
       {"--help, stderr away", {"--help"}, "2>/dev/null", 0, "Usage: v7edit"},
       {"--help, stdout away", {"--help"}, ">/dev/null", 0, nullptr},
       {"--version, stderr away", {"--version"}, "2>/dev/null", 0, "v7edit 1.0"},
-      {"no name, stdout away", {}, ">/dev/null", 2, "Usage: v7edit"},
-      {"no name, stderr away", {}, "2>/dev/null", 2, nullptr},
+      {"no name, stdout away", {}, ">/dev/null", 1, "needs a terminal"},
       {"unknown option, stdout away", {"-x"}, ">/dev/null", 2, "Usage: v7edit"},
       {"unknown option, stderr away", {"-x"}, "2>/dev/null", 2, nullptr},
       {"missing saved game, stderr away", {"NOSUCH.DBS"}, "2>/dev/null", 1, nullptr},

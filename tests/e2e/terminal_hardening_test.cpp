@@ -153,7 +153,8 @@ TEST(FinalMessages, ShowControlCharactersInNamesEscaped) {
   auto status = session.waitForExit();
   ASSERT_TRUE(status.has_value()) << session.dump();
   EXPECT_EQ(status->code, 1);
-  EXPECT_TRUE(session.screenContains("MARK\\x1B[2J\\u009B31MX.DBS")) << session.dump();
+  // The name as typed: the file looked for is that spelling first.
+  EXPECT_TRUE(session.screenContains("MARK\\x1B[2J\\u009B31mX.DBS")) << session.dump();
   EXPECT_TRUE(terminalGivenBack(session));
 }
 

@@ -190,7 +190,7 @@ TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
 TEST_F(SheetLoopTest, AFailedSaveIsReportedAndExitDoesNotEnd) {
   std::ofstream(dir / "GAME1.DBS", std::ios::binary | std::ios::app) << "grown";
   const auto before = fileBytes();
-  keys.type("H").typeLine("9").type("\x1bX");
+  keys.type("H").typeLine("9").type("\x1bXN");  // N: do not write over the grown file
   run();  // ends at "Hit a key": X did not end the program
   EXPECT_EQ(fileBytes(), before);
   EXPECT_NE(con.screen().rowText(5).find("Not saved"), std::string::npos);
