@@ -1,8 +1,14 @@
 // How long the work between two keys takes: drawing the whole sheet (done after every
 // command), the number templates it uses, and the one-time item database load.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <system_error>
 
 #include "app/editor_state.h"
 #include "console/number_format.h"
@@ -14,13 +20,33 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// The sample game in a directory of this run's own, removed when the run ends, so that
+// runs side by side, or of other users, neither share nor clobber it.
+class SampleDir {
+ public:
+  SampleDir() {
+    std::string pattern = (fs::temp_directory_path() / "v7-bench-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) {
+      throw std::runtime_error(std::string("mkdtemp: ") + std::strerror(errno));
+    }
+    path_ = pattern;
+    sample::writeSampleGame(path_);
+  }
+  ~SampleDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  SampleDir(const SampleDir&) = delete;
+  SampleDir& operator=(const SampleDir&) = delete;
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
 const fs::path& sampleDir() {
-  static const fs::path dir = [] {
-    fs::path d = fs::temp_directory_path() / "v7-bench-sample";
-    sample::writeSampleGame(d);
-    return d;
-  }();
-  return dir;
+  static const SampleDir dir;
+  return dir.path();
 }
 
 void BM_DrawSheet(benchmark::State& run) {

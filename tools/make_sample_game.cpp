@@ -1,5 +1,5 @@
 // make-sample-game DIR: writes the invented sample game into DIR, for the README's first
-// run and for the end-to-end tests.
+// run and for the end-to-end tests; files already there, maybe edited, are kept.
 #include <exception>
 #include <iostream>
 
@@ -11,7 +11,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    sample::writeSampleGame(argv[1]);
+    for (const auto& name : sample::writeMissingSampleFiles(argv[1])) {
+      std::cout << "make-sample-game: wrote " << name << '\n';
+    }
   } catch (const std::exception& e) {
     std::cerr << "make-sample-game: " << e.what() << '\n';
     return 1;

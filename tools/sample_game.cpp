@@ -3,6 +3,9 @@
 #include "sample_game.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
@@ -469,10 +472,6 @@ void writeFile(const std::filesystem::path& path, std::string_view bytes) {
   if (!out) throw std::runtime_error("cannot write " + path.string());
 }
 
-void writeFile(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
-  writeFile(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-}
-
 }  // namespace
 
 std::array<std::uint8_t, kItemRecordSize> itemRecord(int n) {
@@ -536,14 +535,53 @@ std::vector<std::uint8_t> otherDataFileBytes(std::string_view name) {
   throw std::out_of_range("no data file " + std::string(name));
 }
 
+namespace {
+
+struct SampleFile {
+  std::string name;
+  std::string bytes;
+};
+
+std::string asText(const std::vector<std::uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
+
+std::vector<SampleFile> sampleFiles() {
+  std::vector<SampleFile> files;
+  files.push_back({std::string(kScenarioFile), asText(scenarioBytes())});
+  for (std::size_t g = 0; g < kGameFiles.size(); ++g) {
+    files.push_back({std::string(kGameFiles[g]), asText(saveGameBytes(static_cast<int>(g)))});
+  }
+  for (const auto name : kOtherDataFiles) files.push_back({std::string(name), asText(otherDataFileBytes(name))});
+  files.push_back({std::string(kExtraDbFile), extraDbText()});
+  return files;
+}
+
+// Creates the file only if nothing has its name, in one step ("x": O_EXCL), so that a
+// file made meanwhile is not overwritten either. False when something is there.
+bool writeNewFile(const std::filesystem::path& path, std::string_view bytes) {
+  std::FILE* out = std::fopen(path.c_str(), "wbx");
+  if (out == nullptr) {
+    if (errno == EEXIST) return false;
+    throw std::runtime_error("cannot create " + path.string() + ": " + std::strerror(errno));
+  }
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
+  if (std::fclose(out) != 0 || !written) throw std::runtime_error("cannot write " + path.string());
+  return true;
+}
+
+}  // namespace
+
 void writeSampleGame(const std::filesystem::path& dir) {
   std::filesystem::create_directories(dir);
-  writeFile(dir / kScenarioFile, scenarioBytes());
-  for (std::size_t g = 0; g < kGameFiles.size(); ++g) {
-    writeFile(dir / kGameFiles[g], saveGameBytes(static_cast<int>(g)));
+  for (const SampleFile& file : sampleFiles()) writeFile(dir / file.name, file.bytes);
+}
+
+std::vector<std::string> writeMissingSampleFiles(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  std::vector<std::string> written;
+  for (const SampleFile& file : sampleFiles()) {
+    if (writeNewFile(dir / file.name, file.bytes)) written.push_back(file.name);
   }
-  for (const auto name : kOtherDataFiles) writeFile(dir / name, otherDataFileBytes(name));
-  writeFile(dir / kExtraDbFile, extraDbText());
+  return written;
 }
 
 }  // namespace sample

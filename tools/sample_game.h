@@ -68,4 +68,9 @@ std::vector<std::uint8_t> otherDataFileBytes(std::string_view name);
 // Creates dir if needed and writes every file above into it, replacing what is there.
 void writeSampleGame(const std::filesystem::path& dir);
 
+// Creates dir if needed and writes each file above that is missing there; a file that
+// is there, edited or not (or anything else by its name), is left alone. Returns the
+// names written.
+std::vector<std::string> writeMissingSampleFiles(const std::filesystem::path& dir);
+
 }  // namespace sample

@@ -59,6 +59,11 @@ std::vector<std::string> childEnvironment(const std::map<std::string, std::strin
   env["TERM"] = "xterm-256color";
   env["LANG"] = "C.UTF-8";
   env["LC_ALL"] = "C.UTF-8";
+  // A sanitized editor under test reads the same sanitizer settings (suppressions) as the
+  // tests that run it.
+  for (const char* name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS"}) {
+    if (const char* value = std::getenv(name)) env[name] = value;
+  }
   for (const auto& [name, value] : extra) env[name] = value;
   std::vector<std::string> out;
   for (const auto& [name, value] : env) out.push_back(name + "=" + value);
