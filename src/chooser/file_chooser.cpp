@@ -185,7 +185,7 @@ void chooseAtStartUp(console::Console& con, app::EditorState& state) {
     con.clearScreen();
     throw app::ProgramEnd{0, ""};
   }
-  state.saveFileName = saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName;
+  app::setSaveFileName(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName);
 }
 
 void chooseFromSheet(console::Console& con, app::EditorState& state) {
@@ -197,12 +197,14 @@ void chooseFromSheet(console::Console& con, app::EditorState& state) {
   const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kKeepSheet);
   if (!picked) return;
   const std::string previousName = state.saveFileName;
-  state.saveFileName = saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName;
+  const std::string previousSpelling = state.typedSaveFileName;
+  app::setSaveFileName(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName);
   try {
     app::loadCharacters(state);
     state.currentIndex = 1;
   } catch (const console::FileError& error) {
     state.saveFileName = previousName;
+    state.typedSaveFileName = previousSpelling;
     state.notice = std::string("Not loaded: ") + error.what();
   }
 }

@@ -54,8 +54,8 @@ std::span<const console::KeyBinding<ChooserRun>> chooserKeys();
 std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state,
                                   SaveFileNames& saveFileNames, int start, WhenEmpty whenEmpty);
 
-// Start-up without a name: the explanatory text and the chooser. Sets saveFileName to
-// the picked file's real name; ends the program (app::ProgramEnd, status 0) on Esc,
+// Start-up without a name: the explanatory text and the chooser. Names the saved game
+// after the picked file (upper case, found by its real name); ends the program (app::ProgramEnd, status 0) on Esc,
 // with a cleared screen, and with "No files" when nothing qualifies.
 void chooseAtStartUp(console::Console& con, app::EditorState& state);
 

@@ -174,6 +174,9 @@ TEST_F(ChooserTest, ALongNameIsCutOnScreenAndPickedWhole) {
   ASSERT_EQ(picked, 1);
   EXPECT_EQ(listRow(1), "MY LONG .DBS");
   EXPECT_EQ(names[0].diskName, "my long save name.dbs");
+  keys.press(console::ordinaryKey(13));
+  chooseAtStartUp(con, state);
+  EXPECT_EQ(state.saveGamePath().filename(), "my long save name.dbs");
 }
 
 TEST_F(ChooserTest, AModeSwitchThatFindsNothingAtStartUpEndsWithNoFiles) {
@@ -222,11 +225,37 @@ TEST_F(StartUpChooserTest, TheExplanatoryTextStandsBesideTheList) {
   }
 }
 
+// Listed and shown in upper case as DOS would, opened by the real name: of two files
+// whose names differ only in case, the one picked is the one loaded.
 TEST_F(StartUpChooserTest, PicksTheRealNameOnDisk) {
-  make({"camp3.dbs", "GAME1.DBS"});
-  keys.press(console::ordinaryKey(13));
-  chooseAtStartUp(con, state);
-  EXPECT_EQ(state.saveFileName, "camp3.dbs");
+  struct Case {
+    const char* what;
+    int downs;
+    const char* diskName;
+    int game;  // whose records the file holds
+  };
+  const Case cases[] = {
+      {"the upper-case file", 0, "CAMP3.DBS", 0},
+      {"the lower-case file", 1, "camp3.dbs", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TempDir caseDir("chooser");
+    fs::current_path(caseDir.path());
+    const auto upper = sample::saveGameBytes(0);
+    const auto lower = sample::saveGameBytes(2);
+    std::ofstream("CAMP3.DBS", std::ios::binary).write(reinterpret_cast<const char*>(upper.data()), upper.size());
+    std::ofstream("camp3.dbs", std::ios::binary).write(reinterpret_cast<const char*>(lower.data()), lower.size());
+    app::EditorState fresh;
+    for (int i = 0; i < c.downs; ++i) keys.pressExtended(scan::kDown);
+    keys.press(console::ordinaryKey(13));
+    chooseAtStartUp(con, fresh);
+    EXPECT_EQ(fresh.saveFileName, "CAMP3.DBS");
+    EXPECT_EQ(fresh.saveGamePath().filename(), c.diskName);
+    app::loadCharacters(fresh);
+    EXPECT_EQ(fresh.records[0], sample::character(c.game, 1));
+    fs::current_path(temp.path());
+  }
 }
 
 TEST_F(StartUpChooserTest, EscClearsTheScreenAndEndsTouchingNothing) {
