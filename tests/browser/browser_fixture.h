@@ -1,6 +1,6 @@
 // What the browser tests share: an item database generated record by record and loaded
-// the way start-up loads it, a backend that keeps every screen it was shown, and the
-// fixture that opens the browser on them.
+// the way start-up loads it, and the fixture that opens the browser on it and keeps
+// every screen it was shown.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +14,9 @@
 #include "app/editor_state.h"
 #include "browser/item_browser.h"
 #include "console/console.h"
-#include "console/scripted_backend.h"
 #include "data/item_database.h"
-#include "temp_dir.h"
+#include "support/recording_backend.h"
+#include "support/temp_dir.h"
 
 namespace browser {
 
@@ -52,16 +52,6 @@ class GeneratedItems {
 
  private:
   std::vector<std::uint8_t> bytes_;
-};
-
-// Keeps a copy of every screen presented, that is, of the screen before each key.
-class RecordingBackend : public console::ScriptedBackend {
- public:
-  void present(const console::Screen& screen) override {
-    ScriptedBackend::present(screen);
-    screens.push_back(screen);
-  }
-  std::vector<console::Screen> screens;
 };
 
 // The cells in which two screens differ, as (row, column).
@@ -109,7 +99,7 @@ class BrowserTest : public ::testing::Test {
 
   GeneratedItems items;
   app::EditorState state;
-  RecordingBackend keys;
+  test_support::RecordingBackend keys;
   console::Console con{keys};
 };
 

@@ -9,6 +9,8 @@
 #include "browser/usability_panel.h"
 #include "console/code_page_437.h"
 #include "console/number_format.h"
+#include "console/scripted_backend.h"
+#include "support/screen_text.h"
 
 namespace browser {
 namespace {
@@ -49,9 +51,9 @@ TEST_F(BrowserPage, FrameAndCommandLines) {
   EXPECT_EQ(shown().cell(5, 23).ch, 186);
   EXPECT_EQ(shown().cell(5, 55).ch, 186);
   const std::string first = cp("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec");
-  EXPECT_EQ(text(24, 1, 80), first + std::string(80 - first.size(), ' '));
+  EXPECT_EQ(text(24, 1, 80), test_support::padded(first));
   const std::string second = cp("[S·W]=Item Sort/View Toggles · [Esc]=Abort Selection · [Enter]=Accept Selection");
-  EXPECT_EQ(text(25, 1, 80), second + std::string(80 - second.size(), ' '));
+  EXPECT_EQ(text(25, 1, 80), test_support::padded(second));
   EXPECT_EQ(shown().cell(25, 79), (Cell{'n', 7, 9}));
 }
 
