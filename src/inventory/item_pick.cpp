@@ -1,14 +1,17 @@
 // The item browser as the inventory editor's picker.
 #include "inventory/item_pick.h"
 
+#include "browser/item_browser.h"
+
 namespace inventory {
 
-// Until the item browser is linked in, nothing can be picked.
 const ItemPicker& browseItemsPicker() {
-  static const ItemPicker none = [](console::Console&, app::EditorState&) -> std::optional<int> {
-    return std::nullopt;
+  static const ItemPicker browser = [](console::Console& con, app::EditorState& state) -> std::optional<int> {
+    const browser::BrowseResult result = browser::browseItems(con, state, kBrowsedItemCount);
+    if (!result.accepted) return std::nullopt;
+    return result.itemNumber;
   };
-  return none;
+  return browser;
 }
 
 }  // namespace inventory

@@ -6,6 +6,7 @@
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
+#include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
 #include "sheet/help_pages.h"
 #include "sheet/point_commands.h"
@@ -61,7 +62,10 @@ Next chooseFile(SheetContext& c, KeyCode) {
   return Next::kRedraw;
 }
 
-Next editInventory(SheetContext&, KeyCode) { return Next::kRedraw; }   // the inventory editor: not built yet
+Next editInventory(SheetContext& c, KeyCode) {
+  inventory::runInventoryEditor(c.con, c.state);
+  return Next::kRedraw;
+}
 
 Next spellPoints(SheetContext& c, KeyCode) {
   editSpellPoints(c.con, c.state.current());

@@ -16,6 +16,7 @@
 #include "data/item_database.h"
 #include "inventory/inventory_context.h"
 #include "inventory/inventory_editor.h"
+#include "support/recording_backend.h"
 #include "support/temp_dir.h"
 
 namespace inventory_test {
@@ -54,15 +55,7 @@ inline void writeScenario(const std::filesystem::path& file, const std::vector<I
   out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-// Keeps every screen it is shown, so a test can see what one key changed.
-class RecordingBackend : public console::ScriptedBackend {
- public:
-  void present(const console::Screen& screen) override {
-    ScriptedBackend::present(screen);
-    screens.push_back(screen);
-  }
-  std::vector<console::Screen> screens;
-};
+using test_support::RecordingBackend;
 
 // Cells that differ between two screens, as "row,column" texts.
 inline std::vector<std::string> changedCells(const console::Screen& before, const console::Screen& after) {

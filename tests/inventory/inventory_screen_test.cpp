@@ -71,6 +71,7 @@ TEST_F(InventoryScreen, TheCursorSlotNumberStandsOutFromTheOthers) {
   EXPECT_EQ(cells(3, 1, 2), " 1") << "slot 1 is not under the cursor";
 }
 
+// "Wierd" is the game's own spelling, kept on purpose.
 TEST_F(InventoryScreen, ItemNumbersOutsideTheNameTableShowTheWeirdItem) {
   struct Case { const char* name; int item; const char* shown; };
   const Case cases[] = {

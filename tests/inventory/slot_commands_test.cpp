@@ -171,6 +171,7 @@ TEST_F(SlotCommands, CAppendsTheSlotAndTheNextPickOfThatItemAsks) {
   EXPECT_EQ(slot(2), copied) << "the copied image, taken from the reloaded database";
 }
 
+// "Wierd" is the game's own spelling, kept on purpose.
 TEST_F(SlotCommands, CNamesAWeirdSlotAsTheScreenDoes) {
   struct Case { const char* name; SlotImage slot; const char* line; };
   const Case cases[] = {
