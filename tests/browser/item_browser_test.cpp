@@ -285,5 +285,15 @@ TEST_F(BrowserTest, TogglesBlankThePanelBeforeDrawingTheOtherView) {
   EXPECT_EQ(keys.screens[1].rowText(6, 58, 71), "Sorting is On ");
 }
 
+TEST_F(BrowserTest, SortSwitchBlanksTheLongerOrderText) {
+  load();
+  state.sortByIndex = false;
+  press('S');
+  browseTo(kEsc);
+  ASSERT_EQ(keys.screens.size(), 2u);
+  EXPECT_EQ(keys.screens[0].rowText(6, 58, 71), "Sorting is Off");
+  EXPECT_EQ(keys.screens[1].rowText(6, 58, 71), "Sorting is On ");
+}
+
 }  // namespace
 }  // namespace browser
