@@ -17,7 +17,6 @@ using console::Next;
 
 constexpr int kBaseLength = 8;
 constexpr int kExtensionLength = 3;
-constexpr std::size_t kDisplayLength = kBaseLength + 1 + kExtensionLength;
 
 constexpr int kIntroColumn = 30;
 // Trailing blanks and all, as the program has always shown them.
@@ -123,6 +122,7 @@ Next leave(ChooserRun&, KeyCode) { return Next::kLeave; }
 
 using Binding = console::KeyBinding<ChooserRun>;
 
+// The list window says where each of the six movement keys takes the cursor.
 constexpr std::array<Binding, 9> kKeys = {{
     {console::key::kUp, "", move},
     {console::key::kDown, "", move},
@@ -143,8 +143,7 @@ std::string formatFileName(std::string_view name) {
   const auto point = text.find('.');
   const std::string_view base = text.substr(0, point);
   const std::string_view extension = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-  std::string shown = fitted(base, kBaseLength) + "." + fitted(extension, kExtensionLength);
-  return shown;
+  return fitted(base, kBaseLength) + "." + fitted(extension, kExtensionLength);
 }
 
 void printChooserIntro(console::Console& con) {
