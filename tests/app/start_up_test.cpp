@@ -41,6 +41,8 @@ class StartUpTest : public ::testing::Test {
 
   test_support::TempDir dir{"start"};
   fs::path previous;
+  // Outlives the state, whose open files go on calling it to the end.
+  test_support::FaultyFileCalls faultyCalls;
   EditorState state;
   console::ScriptedBackend keys;
   console::Console con{keys};
@@ -151,10 +153,9 @@ TEST_F(StartUpTest, DatabasesThatAreNoRegularFilesCountAsMissing) {
 }
 
 TEST_F(StartUpTest, AnUnreadableItemDatabaseIsToldOnTheSheet) {
-  test_support::FaultyFileCalls calls;
-  calls.refusedName = "SCENARIO.DBS";
-  calls.refuseReadingWith = EACCES;
-  state.fileCalls = &calls;
+  faultyCalls.refusedName = "SCENARIO.DBS";
+  faultyCalls.refuseReadingWith = EACCES;
+  state.fileCalls = &faultyCalls;
   startWith("GAME1.DBS");
   EXPECT_NE(shownRow(25).find("cannot open \"SCENARIO.DBS\": Permission denied"), std::string::npos) << shownRow(25);
   EXPECT_EQ(state.items.itemName(1), std::string(20, ' '));
