@@ -1,3 +1,5 @@
+// The file services on POSIX calls: only regular files opened, never waiting on a FIFO,
+// 64-bit offsets, one write per save, and text read in blocks as it is consumed.
 #include "console/files.h"
 
 #include <fcntl.h>

@@ -1,3 +1,5 @@
+// The character record's fields: little-endian words, bytes, the item slots, and the
+// restoring of hit and spell points.
 #include "data/character_record.h"
 
 namespace data {

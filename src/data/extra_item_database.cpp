@@ -1,3 +1,5 @@
+// Reading ItemOthr.DB a record at a time into the table of slot images by item number;
+// records that do not fit the table are passed over.
 #include "data/extra_item_database.h"
 
 #include <sstream>

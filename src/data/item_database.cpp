@@ -1,4 +1,5 @@
-// The item table of SCENARIO.DBS read into memory, and the names derived from it.
+// The item table of SCENARIO.DBS read into memory once, and the 20-character names
+// derived from it.
 #include "data/item_database.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
-// The saved game (a *.dbs file): the party's records are its last 584 x partySize bytes,
-// read at a load and written back over the same bytes at a save. Nothing else in the
-// file is ever read or written, and a save either writes every record or leaves the
-// file as it was.
+// The saved game (a *.dbs file): the party is its last 584 x partySize bytes, read at a
+// load and written back over them at a save, all or nothing, only to the file loaded.
 #pragma once
 
 #include <array>
