@@ -423,26 +423,75 @@ std::optional<Keystroke> altChordFor(Keystroke key) {
   return std::nullopt;
 }
 
-std::optional<Keystroke> AltChordDecoder::feed(std::optional<Keystroke> input) {
-  const bool esc = input == ordinaryKey(kEscChar);
-  if (!holdingEsc_) {
-    if (esc) {
-      holdingEsc_ = true;
-      return std::nullopt;
-    }
-    return input;
+namespace {
+
+bool isCharacter(const std::optional<Keystroke>& input, std::uint8_t first, std::uint8_t last) {
+  return input && !input->extended() && input->code >= first && input->code <= last;
+}
+
+}  // namespace
+
+std::optional<Keystroke> AltChordDecoder::fromPlain(std::optional<Keystroke> input) {
+  if (input == ordinaryKey(kEscChar)) {
+    state_ = State::kEsc;
+    return std::nullopt;
   }
-  // Esc Esc is two presses of Esc; the second may still start a chord of its own.
-  if (esc) return input;
-  holdingEsc_ = false;
-  if (!input) return std::nullopt;
-  return altChordFor(*input);
+  state_ = State::kPlain;
+  return input;
+}
+
+std::optional<Keystroke> AltChordDecoder::feed(std::optional<Keystroke> input) {
+  switch (state_) {
+    case State::kPlain:
+      return fromPlain(input);
+    case State::kEsc:
+      // Esc Esc is two presses of Esc; the second may still start a chord of its own.
+      if (input == ordinaryKey(kEscChar)) return input;
+      state_ = State::kPlain;
+      if (input == ordinaryKey('[')) {
+        state_ = State::kCsi;
+        sequenceStarted_ = false;
+        return std::nullopt;
+      }
+      if (input == ordinaryKey('O')) {
+        state_ = State::kSs3;
+        return std::nullopt;
+      }
+      if (!input) return std::nullopt;
+      return altChordFor(*input);
+    case State::kCsi:
+      if (isCharacter(input, 0x20, 0x3F)) {  // parameter and intermediate bytes
+        sequenceStarted_ = true;
+        return std::nullopt;
+      }
+      if (isCharacter(input, 0x40, 0x7E)) {  // the final byte ends it
+        state_ = State::kPlain;
+        return std::nullopt;
+      }
+      return fromPlain(input);  // not a sequence after all: drop what came before
+    case State::kSs3:
+      state_ = State::kPlain;
+      if (isCharacter(input, 0x40, 0x7E)) return std::nullopt;
+      return fromPlain(input);
+  }
+  return std::nullopt;
 }
 
 std::optional<Keystroke> AltChordDecoder::inputIdle() {
-  if (!holdingEsc_) return std::nullopt;
-  holdingEsc_ = false;
-  return ordinaryKey(kEscChar);
+  const State was = state_;
+  state_ = State::kPlain;
+  switch (was) {
+    case State::kPlain:
+      return std::nullopt;
+    case State::kEsc:
+      return ordinaryKey(kEscChar);
+    case State::kCsi:  // Esc [ alone is Alt+[; cut short after more, it is dropped
+      if (sequenceStarted_) return std::nullopt;
+      return altChordFor(ordinaryKey('['));
+    case State::kSs3:  // Esc O alone is Alt+O
+      return altChordFor(ordinaryKey('O'));
+  }
+  return std::nullopt;
 }
 
 std::string escapeControlCharacters(std::string_view utf8) {

@@ -37,6 +37,9 @@ std::optional<Keystroke> altChordFor(Keystroke key);
 // Tells a lone Esc from Esc and a key sent at once. Fed each decoded input in turn, it
 // holds back an Esc until the next input shows what it was: another key already waiting
 // behind it makes the two one Alt chord; no input waiting (inputIdle) makes it Esc.
+// Esc [ or Esc O with more behind it is the start of a key sequence curses did not know
+// (CSI or SS3); the whole sequence is dropped rather than read as keys, whose last
+// letter would otherwise act as a command.
 class AltChordDecoder {
  public:
   // The next input: a keystroke, or empty for input that is no keystroke. Returns the
@@ -45,10 +48,13 @@ class AltChordDecoder {
   // Nothing more is waiting: a held Esc was pressed on its own.
   std::optional<Keystroke> inputIdle();
   // True while an Esc waits for what follows it; then only input already waiting counts.
-  bool holdingEsc() const { return holdingEsc_; }
+  bool holdingEsc() const { return state_ != State::kPlain; }
 
  private:
-  bool holdingEsc_ = false;
+  enum class State { kPlain, kEsc, kCsi, kSs3 };
+  std::optional<Keystroke> fromPlain(std::optional<Keystroke> input);
+  State state_ = State::kPlain;
+  bool sequenceStarted_ = false;  // a byte came after Esc [
 };
 
 // UTF-8 text made safe to write to the user's terminal: every control character (C0,

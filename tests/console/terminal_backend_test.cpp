@@ -148,6 +148,16 @@ TEST(AltChords, OnlyALoneEscIsEsc) {
       {"plain keys pass at once", {ch('S'), ch('\t'), key(extendedKey(80))},
        {ordinaryKey('S'), ordinaryKey(9), extendedKey(80)}},
       {"idle without an Esc held gives nothing", {kIdle, ch('a'), kIdle}, {ordinaryKey('a')}},
+      // Sequences curses did not know must not leave their last letter as a command.
+      {"unknown CSI sequence dropped whole", {kEsc, ch('['), ch('1'), ch(';'), ch('9'), ch('A'), kIdle}, {}},
+      {"unknown CSI sequence, then a key", {kEsc, ch('['), ch('2'), ch('9'), ch('~'), ch('s'), kIdle},
+       {ordinaryKey('s')}},
+      {"unknown SS3 sequence dropped whole", {kEsc, ch('O'), ch('P'), kIdle}, {}},
+      {"Esc [ alone is Alt+[", {kEsc, ch('['), kIdle}, {extendedKey(26)}},
+      {"Esc O alone is Alt+Shift+O", {kEsc, ch('O'), kIdle}, {extendedKey(24)}},
+      {"Esc o is Alt+O", {kEsc, ch('o'), kIdle}, {extendedKey(24)}},
+      {"CSI cut short by an Esc", {kEsc, ch('['), ch('1'), kEsc, kIdle}, {esc}},
+      {"CSI cut short by the end of input", {kEsc, ch('['), ch('1'), kIdle, ch('x')}, {ordinaryKey('x')}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
