@@ -179,6 +179,17 @@ TEST_F(ChooserTest, ALongNameIsCutOnScreenAndPickedWhole) {
   EXPECT_EQ(state.saveGamePath().filename(), "my long save name.dbs");
 }
 
+// Names on disk are UTF-8 bytes, and any byte but "/" may stand in one; the screen gets
+// code-page-437 characters only, a control byte as "?".
+TEST_F(ChooserTest, NamesAreShownInTheScreensCharacterSet) {
+  make({"\xC3\x84rger.dbs", "\xFF\xFE.dbs", "A\x1B[2J.dbs"});
+  keys.press(console::ordinaryKey(27));
+  choose();
+  EXPECT_EQ(cp437::toUtf8(listRow(1)), "A?[2J   .DBS");
+  EXPECT_EQ(cp437::toUtf8(listRow(2)), "ÄRGER   .DBS");
+  EXPECT_EQ(cp437::toUtf8(listRow(3)), "??      .DBS") << "bytes that are no UTF-8";
+}
+
 TEST_F(ChooserTest, AModeSwitchThatFindsNothingAtStartUpEndsWithNoFiles) {
   make({"SCENARIO.DBS", "notes.txt"});
   state.fileMask = "*.*";

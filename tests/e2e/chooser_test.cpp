@@ -147,6 +147,20 @@ TEST(Chooser, EscAtStartUpEndsWithNothingTouched) {
   }
 }
 
+// A file name is no way to send the terminal commands: an escape sequence in one shows
+// as text ("?" for the escape) and leaves the screen alone.
+TEST(Chooser, ControlBytesInNamesNeverReachTheTerminal) {
+  SampleGame game;
+  writeFileBytes(game.dir() / "A\x1b[2J.DBS", {});
+  TerminalSession session(editorOptions(game.dir(), {}));
+  std::vector<std::string> names = kSavedGames;
+  names.insert(names.begin(), "A?[2J   .DBS");
+  ASSERT_TRUE(session.waitFor([&] { return listShows(session, names); })) << session.dump();
+  EXPECT_EQ(session.rowText(1, 30, 51), "Choose Save Game File:") << session.dump();
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForExit().has_value()) << session.dump();
+}
+
 // At start-up there is nothing to lose: a directory without saved games ends the program.
 TEST(Chooser, NoSavedGamesAtStartUpEndsWithNoFiles) {
   SampleGame game;
