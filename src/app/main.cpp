@@ -95,7 +95,7 @@ int main(int argc, char** argv) {
     terminal.finishWithError("v7edit: " + std::string(error.what()));
     return 1;
   } catch (const console::InputClosed&) {
-    terminal.finishWithError("v7edit: the terminal closed; nothing was saved.");
+    terminal.finishWithError("v7edit: the terminal closed; nothing was saved on the way out.");
     return 1;
   } catch (const std::exception& error) {
     terminal.finishWithError(error.what());  // the terminal's own, already one line
