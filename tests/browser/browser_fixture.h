@@ -1,6 +1,5 @@
 // What the browser tests share: an item database generated record by record and loaded
-// the way start-up loads it, and the fixture that opens the browser on it and keeps
-// every screen it was shown.
+// as start-up loads it, and a fixture that opens the browser and keeps every screen.
 #pragma once
 
 #include <gtest/gtest.h>

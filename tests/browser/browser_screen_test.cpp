@@ -1,6 +1,5 @@
-// Tests of one browser page on the virtual screen: frame, list rows and their colours,
-// the compact panel, the record dump in both bases, the usability initials and the
-// wide tables with the character's arrows, and the command lines.
+// Tests of one browser page on the virtual screen: frame, list rows and colours, compact
+// panel, record dump in both bases, usability initials, wide tables, command lines.
 #include "browser/browser_screen.h"
 
 #include <gtest/gtest.h>
