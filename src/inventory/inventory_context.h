@@ -23,8 +23,4 @@ struct InventoryContext {
   InventoryViews views;
 };
 
-// The 12 bytes of slot s (1-20) of the current character, as an image.
-data::SlotImage slotImageOf(const app::EditorState& state, int s);
-void setSlotImage(app::EditorState& state, int s, const data::SlotImage& image);
-
 }  // namespace inventory

@@ -98,9 +98,7 @@ int shownItemNumber(int itemNumber) {
 }
 
 void drawSlotRow(Console& con, const app::EditorState& state, const InventoryViews& views, int s) {
-  const auto slot = state.current().slot(s);
-  SlotImage image{};
-  std::copy(slot.begin(), slot.end(), image.begin());
+  const SlotImage image = slotImageOf(state, s);
   const int n = shownItemNumber(slotItemNumber(image));
   const std::string& name = state.items.itemName(n);
 

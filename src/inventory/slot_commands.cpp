@@ -53,17 +53,6 @@ void reportFailure(console::Console& con, const std::string& message) {
 
 }  // namespace
 
-data::SlotImage slotImageOf(const app::EditorState& state, int s) {
-  const auto bytes = state.current().slot(s);
-  data::SlotImage image{};
-  std::copy(bytes.begin(), bytes.end(), image.begin());
-  return image;
-}
-
-void setSlotImage(app::EditorState& state, int s, const data::SlotImage& image) {
-  std::copy(image.begin(), image.end(), state.current().slot(s).begin());
-}
-
 int positionForSlotItem(int itemNumber, bool sortByIndex, const app::IndexOrder& order) {
   if (itemNumber == 0) itemNumber = 1;
   if (itemNumber < 1) return 1;

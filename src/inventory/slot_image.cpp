@@ -1,6 +1,7 @@
 // The quantity and status tables of a new slot and the two ways a slot image is made.
 #include "inventory/slot_image.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -76,6 +77,17 @@ SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, in
 
 std::int16_t slotItemNumber(const SlotImage& slot) {
   return static_cast<std::int16_t>(slot[0] | (slot[1] << 8));
+}
+
+SlotImage slotImageOf(const app::EditorState& state, int s) {
+  const auto bytes = state.current().slot(s);
+  SlotImage image{};
+  std::copy(bytes.begin(), bytes.end(), image.begin());
+  return image;
+}
+
+void setSlotImage(app::EditorState& state, int s, const SlotImage& image) {
+  std::copy(image.begin(), image.end(), state.current().slot(s).begin());
 }
 
 }  // namespace inventory

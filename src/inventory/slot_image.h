@@ -31,4 +31,8 @@ SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, in
 // The slot's item number: bytes 1-2 as a signed little-endian word.
 std::int16_t slotItemNumber(const SlotImage& slot);
 
+// The 12 bytes of slot s (1-20) of the current character.
+SlotImage slotImageOf(const app::EditorState& state, int s);
+void setSlotImage(app::EditorState& state, int s, const SlotImage& image);
+
 }  // namespace inventory

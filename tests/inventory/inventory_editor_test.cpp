@@ -145,4 +145,28 @@ TEST_F(InventoryEditor, QuestionMarkShowsHelpThenTheEditorAgain) {
   EXPECT_EQ(shownRow(2).substr(0, 9), cp437::fromUtf8("∩«Primary"));
 }
 
+TEST_F(InventoryEditor, EveryKeyTheCommandLinesShowIsInTheKeyTable) {
+  inventory::drawInventoryScreen(con, state, {});
+  const std::string commandLines = cp437::toUtf8(con.screen().rowText(24) + con.screen().rowText(25));
+  for (const auto& binding : inventory::inventoryCommands()) {
+    if (binding.label.empty()) continue;
+    SCOPED_TRACE(std::string(binding.label));
+    EXPECT_NE(commandLines.find(binding.label), std::string::npos) << "a label the command lines do not show";
+  }
+  // And the other way round: the keys the lines name are bound.
+  struct Shown { const char* name; console::KeyCode key; };
+  const Shown shown[] = {
+      {"Up", console::key::kUp},     {"Dn", console::key::kDown},   {"Esc", console::key::kEsc},
+      {"Home", console::key::kHome}, {"End", console::key::kEnd},   {"PgUp", console::key::kPgUp},
+      {"PgDn", console::key::kPgDn}, {"-", '-'},                    {"+", '+'},
+      {"Ins", console::key::kIns},   {"Del", console::key::kDel},   {"A", 'A'},
+      {"Ctrl-N", console::key::kCtrlN}, {"*", '*'},                 {"7", '7'},
+      {"8", '8'},                    {"/", '/'},                    {"Tab", console::key::kTab},
+  };
+  for (const Shown& key : shown) {
+    SCOPED_TRACE(key.name);
+    EXPECT_TRUE(console::hasBinding(inventory::inventoryCommands(), key.key));
+  }
+}
+
 }  // namespace
