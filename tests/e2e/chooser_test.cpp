@@ -44,9 +44,10 @@ std::vector<std::string> allRows(const TerminalSession& session) {
 
 bool sheetOf(TerminalSession& session, const std::string& fileName, int game) {
   const std::string head = "[1/4] " + sample::character(game, 1).name();
+  const std::string title = "Saved Game:" + fileName;
   return session.waitFor([&] {
-    return session.rowText(1).starts_with(head) && session.rowText(1, 25, 24 + 11 + static_cast<int>(fileName.size())) ==
-                                                        "Saved Game:" + fileName &&
+    return session.rowText(1).starts_with(head) &&
+           session.rowText(1, 25, 24 + static_cast<int>(title.size())) == title &&
            session.trimmedRow(24) == kSheetCommands2;
   });
 }
