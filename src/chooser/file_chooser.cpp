@@ -50,16 +50,16 @@ std::string_view trimmedBlanks(std::string_view text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-int listCount(const ChooserRun& run) { return static_cast<int>(run.saveFileNames.size()); }
+int listCount(const SaveFileChooser& run) { return static_cast<int>(run.saveFileNames.size()); }
 
 // Disk names are UTF-8; the screen is code page 437.
-std::string rowTextOf(const ChooserRun& run, int position) {
+std::string rowTextOf(const SaveFileChooser& run, int position) {
   const auto& name = run.saveFileNames[static_cast<std::size_t>(position - 1)];
   return formatFileName(cp437::fromUtf8(name.listedName));
 }
 
 // The opening steps, again after every Tab: frame, mask, highlight at start.
-void openWindow(ChooserRun& run) {
+void openWindow(SaveFileChooser& run) {
   console::ListWindow& window = run.state.chooserWindow;
   run.con.setColor(kPlain.foreground, kPlain.background);
   run.mark = console::drawListFrame(run.con, window);
@@ -68,14 +68,14 @@ void openWindow(ChooserRun& run) {
   run.cursorPosition = run.start;
 }
 
-void listRedraw(ChooserRun& run) {
+void listRedraw(SaveFileChooser& run) {
   console::drawListRows(run.con, run.state.chooserWindow, listCount(run), run.cursorPosition, {}, kHighlight,
                         kPlain);
   // Each row of this list ends its line, which leaves the print position under the frame.
   run.con.lineEnd();
 }
 
-void pageRedraw(ChooserRun& run) {
+void pageRedraw(SaveFileChooser& run) {
   console::ListWindow& window = run.state.chooserWindow;
   const int count = listCount(run);
   console::moveScrollMark(run.con, window, run.mark, count, run.cursorPosition);
@@ -89,7 +89,7 @@ void pageRedraw(ChooserRun& run) {
   throw app::ProgramEnd{0, std::string(kNoFiles)};
 }
 
-Next move(ChooserRun& run, KeyCode key) {
+Next move(SaveFileChooser& run, KeyCode key) {
   const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
   if (!movement) return Next::kStay;
   run.cursorPosition = movement->cursor;
@@ -98,7 +98,7 @@ Next move(ChooserRun& run, KeyCode key) {
 
 // From the sheet, a mode that lists nothing must not end the program over unsaved
 // edits, nor stay set: the next F would then find nothing and never reach Tab again.
-Next switchMode(ChooserRun& run, KeyCode) {
+Next switchMode(SaveFileChooser& run, KeyCode) {
   const std::string previousMask = run.state.fileMask;
   run.state.fileMask = std::string(previousMask == kAllFilesMask ? kSavedGamesMask : kAllFilesMask);
   SaveFileNames rebuilt = buildSaveFileList(run.state);
@@ -113,14 +113,14 @@ Next switchMode(ChooserRun& run, KeyCode) {
   return Next::kRedraw;
 }
 
-Next pick(ChooserRun& run, KeyCode) {
+Next pick(SaveFileChooser& run, KeyCode) {
   run.chosen = run.cursorPosition;
   return Next::kLeave;
 }
 
-Next leave(ChooserRun&, KeyCode) { return Next::kLeave; }
+Next leave(SaveFileChooser&, KeyCode) { return Next::kLeave; }
 
-using Binding = console::KeyBinding<ChooserRun>;
+using Binding = console::KeyBinding<SaveFileChooser>;
 
 // The list window says where each of the six movement keys takes the cursor.
 constexpr std::array<Binding, 9> kKeys = {{
@@ -153,11 +153,11 @@ void printChooserIntro(console::Console& con) {
   }
 }
 
-std::span<const console::KeyBinding<ChooserRun>> chooserKeys() { return kKeys; }
+std::span<const console::KeyBinding<SaveFileChooser>> chooserKeys() { return kKeys; }
 
 std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state, SaveFileNames& saveFileNames,
                                   int start, WhenEmpty whenEmpty) {
-  ChooserRun run{con, state, saveFileNames, start, whenEmpty, start, console::ScrollMark{0}, std::nullopt};
+  SaveFileChooser run{con, state, saveFileNames, start, whenEmpty, start, console::ScrollMark{0}, std::nullopt};
   openWindow(run);
   pageRedraw(run);
   while (true) {

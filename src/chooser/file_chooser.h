@@ -33,7 +33,7 @@ enum class WhenEmpty {
 };
 
 // One run of the chooser over whatever the screen shows.
-struct ChooserRun {
+struct SaveFileChooser {
   console::Console& con;
   app::EditorState& state;
   SaveFileNames& saveFileNames;
@@ -45,7 +45,7 @@ struct ChooserRun {
 };
 
 // The chooser's keys besides the six movement keys of the list window.
-std::span<const console::KeyBinding<ChooserRun>> chooserKeys();
+std::span<const console::KeyBinding<SaveFileChooser>> chooserKeys();
 
 // Runs the chooser on a list that is not empty, the highlight at start. Gives the
 // picked position (1-based) on Enter, nullopt on Esc, or on a mode switch that finds

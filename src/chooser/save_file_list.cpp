@@ -12,8 +12,8 @@ namespace fs = std::filesystem;
 namespace {
 
 bool isExcluded(std::string_view listedName) {
-  return std::find(kExcludedFileNames.begin(), kExcludedFileNames.end(), listedName) !=
-         kExcludedFileNames.end();
+  return std::find(excludedFileNames.begin(), excludedFileNames.end(), listedName) !=
+         excludedFileNames.end();
 }
 
 // std::string compares its characters as unsigned codes, as the list must. Two files

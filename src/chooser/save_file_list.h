@@ -22,7 +22,7 @@ inline constexpr std::string_view kSavedGamesMask = "*.dbs";
 
 // The game's own data files, which share the saved games' extension; never listed in
 // "*.dbs" mode. Compared with the upper-cased name, so any case on disk is left out.
-inline constexpr std::array<std::string_view, 5> kExcludedFileNames = {
+inline constexpr std::array<std::string_view, 5> excludedFileNames = {
     "MSG.DBS", "ORIG.DBS", "SCENARIO.DBS", "NEWGAME.DBS", "PCFILE.DBS"};
 
 using SaveFileNames = std::vector<console::FoundFile>;
