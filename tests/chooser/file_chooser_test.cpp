@@ -316,6 +316,19 @@ TEST_F(StartUpChooserTest, StartUpWithoutANameRunsTheChooserThenTheSheet) {
   EXPECT_EQ(shown().rowText(1, 25, 44), "Saved Game:GAME1.DBS");
 }
 
+// A picked file that cannot be loaded is refused as one named on the command line is.
+TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedIsRefused) {
+  sample::writeSampleGame(".");
+  std::ofstream("AAA.DBS") << "too short for a party";
+  keys.press(console::ordinaryKey(13));
+  try {
+    app::startUp(con, state);
+    ADD_FAILURE() << "the short file was loaded";
+  } catch (const console::FileError& error) {
+    EXPECT_NE(std::string(error.what()).find("AAA.DBS"), std::string::npos) << error.what();
+  }
+}
+
 // The sheet's F command, on a loaded sample game.
 class SheetChooserTest : public ChooserTest {
  protected:
