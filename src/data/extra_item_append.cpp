@@ -40,7 +40,21 @@ void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot,
   const std::filesystem::path target = existing ? *existing : file;
   std::string text = extraRecordLine(slot, name);
   if (existing && endsInsideALine(target)) text.insert(0, "\r\n");
-  console::appendToFile(target, text);
+  std::error_code sizeUnknown;
+  const auto sizeBefore = existing ? std::filesystem::file_size(target, sizeUnknown) : 0;
+  try {
+    console::appendToFile(target, text);
+  } catch (const console::FileError&) {
+    // A write cut short (a full disk) leaves part of a record, and since records are
+    // read 14 fields at a time whatever the lines, it would swallow every later record.
+    std::error_code ignored;
+    if (!existing) {
+      std::filesystem::remove(target, ignored);
+    } else if (!sizeUnknown) {
+      std::filesystem::resize_file(target, sizeBefore, ignored);
+    }
+    throw;
+  }
 }
 
 }  // namespace data

@@ -17,7 +17,8 @@ std::string extraRecordLine(const SlotImage& slot, std::string_view name);
 
 // Appends the slot's record line to the file, created when missing. A file already
 // there under another spelling of the name is the one appended to. Throws
-// console::FileError when the file cannot be opened or written.
+// console::FileError when the file cannot be opened or written; a record written only in
+// part is taken out again, so the file is as it was.
 void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot, std::string_view name);
 
 }  // namespace data

@@ -3,6 +3,10 @@
 #include "data/extra_item_append.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "console/files.h"
 #include "support/file_bytes.h"
@@ -98,6 +102,38 @@ TEST_F(AppendExtraRecord, AFileThatCannotBeWrittenIsAnErrorNamingIt) {
   }
   std::filesystem::create_directory(dir / "ItemOthr.DB");  // a directory in its place
   EXPECT_THROW(appendExtraRecord(file, kWorkedSlot, kWorkedName), console::FileError);
+}
+
+// In a child process with a file-size limit a little above the file, so the record line
+// is cut short part way, as on a full disk; the parent then looks at the file.
+TEST_F(AppendExtraRecord, ARecordWrittenOnlyInPartIsTakenOutAgain) {
+  const std::string before = extraRecordLine({9, 0, 1, 0, 14, 35, 1, 192, 0, 0, 0, 0}, "Brass Gate Key      ");
+  test_support::writeFileBytes(file, {before.begin(), before.end()});
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{before.size() + 20, before.size() + 20};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    try {
+      appendExtraRecord(file, kWorkedSlot, kWorkedName);
+    } catch (const console::FileError&) {
+      _exit(0);
+    }
+    _exit(1);  // the cut-short write went unreported
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "the failed append is reported";
+  EXPECT_EQ(fileText(file), before) << "no part of the new record stays behind";
+
+  // And the next append, with room again, is read back whole.
+  appendExtraRecord(file, kWorkedSlot, kWorkedName);
+  ExtraItemDatabase db;
+  ASSERT_TRUE(db.load(file));
+  EXPECT_EQ(db.entry(12), kWorkedSlot);
+  EXPECT_TRUE(db.entry(9));
 }
 
 }  // namespace
