@@ -117,7 +117,8 @@ bool missing(int error) { return error == ENOENT || error == ENOTDIR; }
 // Opening a FIFO for reading waits for a writer, and opening a device can act on it
 // (a tape rewinds), so only a path that names a regular file is opened at all. The open
 // itself never waits, and the file opened is checked again, in case the name changed
-// hands in between. -1 with errno ENOENT when nothing of that name exists.
+// hands in between. -1 with errno set when nothing of that name exists (ENOENT) or the
+// open is refused.
 int openRegular(const fs::path& path, int flags, FileCalls& calls) {
   struct stat info {};
   if (calls.stat(path.c_str(), &info) != 0) {
