@@ -41,7 +41,7 @@ class Fixture {
  public:
   Fixture() { test_support::writeFileBytes(file, original); }
   ~Fixture() {
-    if (savedLimit) ::setrlimit(RLIMIT_FSIZE, &*savedLimit);
+    liftFileSizeLimit();
     std::signal(SIGXFSZ, previousHandler);
   }
   Fixture(const Fixture&) = delete;
@@ -75,7 +75,12 @@ class Fixture {
     ::utimensat(AT_FDCWD, file.c_str(), times, 0);
   }
 
-  // A real limit on the size of files this process writes, as `ulimit -f` sets.
+  // A real limit on the size of files this process writes, as `ulimit -f` sets. Lifted
+  // again before the checks, so that a test log written to a file is not cut short.
+  void liftFileSizeLimit() {
+    if (savedLimit) ::setrlimit(RLIMIT_FSIZE, &*savedLimit);
+    savedLimit.reset();
+  }
   void limitFileSize(rlim_t bytes) {
     rlimit limit{};
     ::getrlimit(RLIMIT_FSIZE, &limit);
@@ -208,6 +213,7 @@ TEST(SaveFaults, EverySaveSaysWhatBecameOfTheFileAndTheEdits) {
       } catch (const app::ProgramEnd& e) {
         end = e;
       }
+      f.liftFileSizeLimit();
       EXPECT_TRUE(f.keys.exhausted()) << "keys left over";
       const std::string shown = screenText(f.con.screen());
       EXPECT_EQ(shown.find("Write the records over the file now at that name? (Y/N)") != std::string::npos, asks)
