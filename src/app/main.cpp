@@ -1,11 +1,14 @@
 // v7edit: the Vallokar 7 save-game character editor. Parses the command line, runs the
 // editor on the real terminal, and makes sure every way out leaves the terminal as it
 // was with the final message readable on it.
+#include <filesystem>
 #include <iostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "app/editor_state.h"
+#include "app/party_report.h"
 #include "app/program_end.h"
 #include "app/start_up.h"
 #include "app/version.h"
@@ -18,10 +21,17 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: v7edit [--] [SAVEFILE]\n"
+    "       v7edit --print [--json] [--party N] [--] SAVEFILE\n"
+    "       v7edit --diff [--party N] [--] SAVEFILE1 SAVEFILE2\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "Run it in the game directory: it reads SCENARIO.DBS and ItemOthr.DB from there.\n"
     "\n"
+    "  --print    print the party as text (no full screen) and exit\n"
+    "  --json     with --print: print it as one JSON document\n"
+    "  --party N  with --print or --diff: the party has N characters (1-4, default 4)\n"
+    "  --diff     print the fields that differ between the parties of two saved games;\n"
+    "             exit 0 when they are equal, 1 when they differ, 2 on an error\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";
@@ -31,44 +41,121 @@ constexpr const char* kUsage =
 struct CommandLine {
   bool help = false;
   bool version = false;
-  std::string unknownOption;  // the first word that looks like an option and is none
-  std::string tail;           // the name's words, joined by blanks as the shell split them
+  bool print = false;
+  bool json = false;
+  bool diff = false;
+  int partySize = data::kMaxPartySize;
+  std::string error;               // the first thing wrong with the line, for the user
+  std::vector<std::string> words;  // the words that are not options
+  // The name's words joined by blanks as the shell split them: the editor's saved game.
+  std::string tail() const {
+    std::string joined;
+    for (const std::string& word : words) joined += (joined.empty() ? "" : " ") + word;
+    return joined;
+  }
+};
+
+struct Option {
+  std::string_view name;
+  bool takesValue;
+  void (*apply)(CommandLine& line, std::string_view value);
+};
+
+void setPartySize(CommandLine& line, std::string_view value) {
+  const auto parsed = console::parseTypedNumber(value);
+  if (!parsed.value || *parsed.value < 1 || *parsed.value > data::kMaxPartySize) {
+    line.error = "--party takes a number of characters from 1 to " +
+                 std::to_string(data::kMaxPartySize) + ", not " + std::string(value);
+    return;
+  }
+  line.partySize = *parsed.value;
+}
+
+constexpr Option kOptions[] = {
+    {"--help", false, [](CommandLine& l, std::string_view) { l.help = true; }},
+    {"-h", false, [](CommandLine& l, std::string_view) { l.help = true; }},
+    {"--version", false, [](CommandLine& l, std::string_view) { l.version = true; }},
+    {"--print", false, [](CommandLine& l, std::string_view) { l.print = true; }},
+    {"--json", false, [](CommandLine& l, std::string_view) { l.json = true; }},
+    {"--diff", false, [](CommandLine& l, std::string_view) { l.diff = true; }},
+    {"--party", true, setPartySize},
 };
 
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
+void takeOption(CommandLine& line, int argc, char** argv, int& i) {
+  const std::string_view word = argv[i];
+  for (const Option& option : kOptions) {
+    if (option.name != word) continue;
+    if (!option.takesValue) {
+      option.apply(line, {});
+    } else if (i + 1 < argc) {
+      option.apply(line, argv[++i]);
+    } else if (line.error.empty()) {
+      line.error = std::string(word) + " needs a value";
+    }
+    return;
+  }
+  if (line.error.empty()) line.error = "unknown option " + std::string(word);
+}
+
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
   bool optionsEnded = false;
-  bool firstWord = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view word = argv[i];
-    if (!optionsEnded && looksLikeOption(word)) {
-      if (word == "--") {
-        optionsEnded = true;
-      } else if (word == "--help" || word == "-h") {
-        line.help = true;
-      } else if (word == "--version") {
-        line.version = true;
-      } else if (line.unknownOption.empty()) {
-        line.unknownOption = word;
-      }
-      continue;
+    if (!optionsEnded && word == "--") {
+      optionsEnded = true;
+    } else if (!optionsEnded && looksLikeOption(word)) {
+      takeOption(line, argc, argv, i);
+    } else {
+      line.words.emplace_back(word);
     }
-    if (!firstWord) line.tail += ' ';
-    line.tail += word;
-    firstWord = false;
   }
+  if (line.error.empty() && line.json && !line.print) line.error = "--json goes with --print";
+  if (line.error.empty() && line.print && line.diff) line.error = "--print and --diff do not go together";
+  if (line.error.empty() && line.print && line.words.empty()) line.error = "--print needs a SAVEFILE";
+  if (line.error.empty() && line.diff && line.words.size() != 2) line.error = "--diff needs two saved games";
   return line;
+}
+
+std::filesystem::path savedGamePath(const std::string& name) { return console::dosPath(name); }
+
+int printParty(const CommandLine& line) {
+  try {
+    const auto party = app::readPartyReport(savedGamePath(line.tail()), line.partySize);
+    if (line.json) {
+      app::printPartyJson(std::cout, party);
+    } else {
+      app::printPartyText(std::cout, party);
+    }
+    return 0;
+  } catch (const console::FileError& error) {
+    std::cerr << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
+    return 1;
+  }
+}
+
+// Exits like cmp: 0 when the parties are equal, 1 when they differ, 2 on an error.
+int diffParties(const CommandLine& line) {
+  try {
+    const auto before = app::readPartyReport(savedGamePath(line.words[0]), line.partySize);
+    const auto after = app::readPartyReport(savedGamePath(line.words[1]), line.partySize);
+    const auto changes = app::diffParties(before, after);
+    app::printChanges(std::cout, changes);
+    return changes.empty() ? 0 : 1;
+  } catch (const console::FileError& error) {
+    std::cerr << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
+    return 2;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
-  if (!line.unknownOption.empty()) {
-    std::cerr << "v7edit: unknown option " << console::escapeControlCharacters(line.unknownOption)
-              << "\n" << kUsage;
+  if (!line.error.empty()) {
+    std::cerr << "v7edit: " << console::escapeControlCharacters(line.error) << "\n" << kUsage;
     return 2;
   }
   if (line.help) {
@@ -80,8 +167,11 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  if (line.print) return printParty(line);
+  if (line.diff) return diffParties(line);
+
   app::EditorState state;
-  app::takeSaveFileName(state, line.tail);  // keeps the spelling typed for the lookup
+  app::takeSaveFileName(state, line.tail());  // keeps the spelling typed for the lookup
 
   console::TerminalBackend terminal;
   console::Console con(terminal);

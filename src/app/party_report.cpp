@@ -14,6 +14,7 @@
 #include "app/tables.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
+#include "console/text_escape.h"
 #include "data/save_file.h"
 
 namespace app {
@@ -169,7 +170,7 @@ PartyReport readPartyReport(const fs::path& saveFile, int partySize) {
 }
 
 void printPartyText(std::ostream& out, const PartyReport& party) {
-  out << "Saved game: " << readable(party.fileName) << "\n";
+  out << "Saved game: " << console::escapeControlCharacters(party.fileName) << "\n";
   out << "Party size: " << party.partySize << "\n";
   for (std::size_t i = 0; i < party.characters.size(); ++i) {
     out << "\nCharacter " << i + 1 << " of " << party.partySize << "\n";
@@ -187,7 +188,7 @@ void printPartyText(std::ostream& out, const PartyReport& party) {
 void printPartyJson(std::ostream& out, const PartyReport& party) {
   using nlohmann::ordered_json;
   ordered_json document;
-  document["file"] = readable(party.fileName);
+  document["file"] = console::escapeControlCharacters(party.fileName);
   document["partySize"] = party.partySize;
   document["characters"] = ordered_json::array();
   for (std::size_t i = 0; i < party.characters.size(); ++i) {

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "console/backend.h"
+#include "console/text_escape.h"
 
 namespace console {
 
@@ -57,10 +58,6 @@ class AltChordDecoder {
   bool sequenceStarted_ = false;  // a byte came after Esc [
 };
 
-// UTF-8 text made safe to write to the user's terminal: every control character (C0,
-// DEL, and C1 whether a raw byte or UTF-8 encoded) and every byte that is not valid
-// UTF-8 is shown as an escape (\x1B, \u009B), so a file name cannot drive the terminal.
-std::string escapeControlCharacters(std::string_view utf8);
 
 // The curses values keystrokeForCursesInput() takes, for code that cannot include
 // curses (the tests).
