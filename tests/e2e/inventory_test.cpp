@@ -4,15 +4,16 @@
 // page cell by cell as the emulator shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "sample_game.h"
 #include "support/editor_run.h"
-#include "support/screen_text.h"
 
 namespace e2e {
 namespace {
