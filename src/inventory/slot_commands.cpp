@@ -2,7 +2,6 @@
 // nothing; every command ends with the whole screen drawn again.
 #include "inventory/slot_commands.h"
 
-#include <algorithm>
 #include <string>
 
 #include "console/code_page_437.h"
