@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -238,15 +237,15 @@ TEST_F(InventoryRun, OneBrowserPageAsTheTerminalShowsIt) {
     std::snprintf(cell, sizeof cell, "%3d ", record[static_cast<std::size_t>(19 + k)]);
     EXPECT_EQ(dumpCell(k), cell) << "property byte " << k;
   }
-  editor.send("H");
-  ASSERT_TRUE(editor.until([&] { return dumpCell(1).starts_with(" ") && dumpCell(1)[3] == ' ' &&
-                                        std::isxdigit(static_cast<unsigned char>(dumpCell(1)[1])); },
-                           "the dump in hexadecimal"));
-  for (int k = 1; k <= 52; ++k) {
+  const auto hexCell = [&](int k) {
     char cell[8];
     std::snprintf(cell, sizeof cell, " %02X ", record[static_cast<std::size_t>(19 + k)]);
-    EXPECT_EQ(dumpCell(k), cell) << "property byte " << k;
-  }
+    return std::string(cell);
+  };
+  editor.send("H");
+  ASSERT_TRUE(editor.until([&] { return dumpCell(52) == hexCell(52) && dumpCell(1) == hexCell(1); },
+                           "the dump in hexadecimal"));
+  for (int k = 1; k <= 52; ++k) EXPECT_EQ(dumpCell(k), hexCell(k)) << "property byte " << k;
 
   // The wide view: written-out tables, an arrow after the character's own race, sex and
   // class (Brannoc is a male human fighter), each entry bright when it may use the item.
@@ -275,9 +274,7 @@ TEST_F(InventoryRun, OneBrowserPageAsTheTerminalShowsIt) {
     EXPECT_EQ(session.rowText(n + 1, 70, 80), std::string(classes[static_cast<std::size_t>(n)]) + (n == 0 ? "«∞" : "  "));
     EXPECT_EQ(session.cell(n + 1, 70).fg, bitSet(classMask, n) ? 15 : 7);
   }
-  char hexCell[8];
-  std::snprintf(hexCell, sizeof hexCell, " %02X ", record[20]);
-  EXPECT_EQ(dumpCell(1), hexCell) << "the dump stays below the wide tables, still in hexadecimal";
+  EXPECT_EQ(dumpCell(1), hexCell(1)) << "the dump stays below the wide tables, still in hexadecimal";
 
   // Esc leaves the browser; the slot keeps what it held.
   editor.send("\x1b");
