@@ -176,6 +176,10 @@ volatile std::sig_atomic_t gCursesActive = 0;
 
 std::terminate_handler gPreviousTerminate = nullptr;
 
+// Paints the editor's screen again in full, on the way back from Ctrl-Z.
+void (*gRepaintAfterResume)() = nullptr;
+void* gResumingTerminal = nullptr;  // what gRepaintAfterResume paints
+
 void restoreTerminalNow() {
   if (gCursesActive) {
     gCursesActive = 0;
@@ -208,9 +212,11 @@ extern "C" void suspendAndResume(int sig) {
   sigaction(sig, &ours, nullptr);
 
   if (active && gCursesActive) {
-    clearok(curscr, TRUE);  // whatever ran meanwhile has drawn over the screen
-    refresh();
+    refresh();  // the terminal modes back; curses clears the screen
     keypad(stdscr, TRUE);
+    // Whatever ran meanwhile has drawn over the screen. Painted from here, as curses
+    // repaints from its own handler: the key wait this interrupted goes on afterwards.
+    if (gRepaintAfterResume != nullptr) gRepaintAfterResume();
   }
   errno = savedErrno;
 }
@@ -467,61 +473,256 @@ TerminalLook terminalLookFor(std::uint8_t fg, std::uint8_t bg, int terminalColor
   return look;
 }
 
+namespace {
+
+bool usable(const char* capability) {
+  return capability != nullptr && capability != reinterpret_cast<const char*>(-1) && *capability != '\0';
+}
+
+// A terminfo string without its padding ("$<5>"): delays for real terminals of old,
+// which tputs would turn into waits and which no emulator needs.
+std::string withoutPadding(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "$<") == 0) {
+      const auto end = text.find('>', i);
+      if (end != std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+std::string capability(const char* name) {
+  const char* value = tigetstr(name);
+  return usable(value) ? withoutPadding(value) : "";
+}
+
+// How a cell is drawn: the terminal colours and attributes of its DOS colour pair.
+struct Pen {
+  TerminalLook look;
+  bool operator==(const Pen&) const = default;
+};
+
+// The editor writes its frames itself, through the terminal's terminfo strings: curses
+// ends every refresh by resetting the colours, which alone costs more than the two slot
+// numbers a cursor move changes. Each frame is one write holding only the cells that
+// changed; the colours stay as they are between frames. curses keeps the terminal
+// modes, the keys and the size.
+class FrameWriter {
+ public:
+  FrameWriter()
+      : moveTo_(capability("cup")), columnAddress_(capability("hpa")), rowAddress_(capability("vpa")), clear_(capability("clear")), reset_(capability("sgr0")),
+        bold_(capability("bold")), reverse_(capability("rev")), setForeground_(capability("setaf")),
+        setBackground_(capability("setab")) {
+    // The common case: colours as ANSI SGR numbers, which one sequence can set together.
+    ansi_ = !setForeground_.empty() && !setBackground_.empty() &&
+            std::string(tiparm(setForeground_.c_str(), 1)) == "\x1b[31m" &&
+            std::string(tiparm(setForeground_.c_str(), 9)) == "\x1b[91m" &&
+            std::string(tiparm(setBackground_.c_str(), 4)) == "\x1b[44m";
+    // Writing the bottom-right cell scrolls a terminal that wraps at once.
+    lastCellScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+  }
+
+  // The bytes that make the terminal show `wanted`, given that it shows `shown` (or
+  // anything, when there is none), with the cursor at the print position.
+  std::string frame(const Screen* shown, const Screen& wanted, int colors) {
+    std::string out;
+    if (shown == nullptr) {
+      out += reset_;
+      pen_ = Pen{};
+      penKnown_ = false;
+      out += clear_;
+      cursorKnown_ = false;
+    }
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = wanted.cell(row, column);
+        if (shown != nullptr && shown->cell(row, column) == cell) continue;
+        if (row == kRows && column == kColumns && lastCellScrolls_) continue;
+        moveCursor(out, wanted, shown, row, column, colors);
+        putCell(out, cell, colors);
+      }
+    }
+    const int row = wanted.row();
+    const int column = std::min(wanted.column(), kColumns);  // 81 is past a full row
+    if (!cursorKnown_ || cursorRow_ != row || cursorColumn_ != column) {
+      out += cheapestJump(row, column);
+      cursorRow_ = row;
+      cursorColumn_ = column;
+      cursorKnown_ = true;
+    }
+    return out;
+  }
+
+  // Blanks the terminal before curses shows its own message there.
+  std::string clearing() {
+    forget();
+    return reset_ + clear_;
+  }
+
+  // After curses or another program drew on the terminal.
+  void forget() {
+    penKnown_ = false;
+    cursorKnown_ = false;
+  }
+
+ private:
+  static Pen penFor(const Cell& cell, int colors) { return Pen{terminalLookFor(cell.fg, cell.bg, colors)}; }
+
+  // A blank shows only its background, so its foreground need not be set.
+  bool fits(const Cell& cell, int colors) const {
+    if (!penKnown_) return false;
+    const Pen wanted = penFor(cell, colors);
+    if (wanted == pen_) return true;
+    const bool blank = cp437::toUnicode(cell.ch) == U' ' || cell.ch == 0xFF;
+    return blank && wanted.look.bg == pen_.look.bg && wanted.look.reverse == pen_.look.reverse &&
+           !wanted.look.reverse && colors >= 8;
+  }
+
+  // Short gaps on a row are cheaper to print over than to jump: the cells in between
+  // are printed again when they need no change of colour.
+  void moveCursor(std::string& out, const Screen& wanted, const Screen* shown, int row, int column,
+                  int colors) {
+    if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) return;
+    const std::string jump = cheapestJump(row, column);
+    if (cursorKnown_ && shown != nullptr && cursorRow_ == row && cursorColumn_ < column) {
+      std::string over;
+      for (int c = cursorColumn_; c < column && over.size() < jump.size(); ++c) {
+        const Cell& between = wanted.cell(row, c);
+        if (!fits(between, colors)) {
+          over = jump;  // a colour change would be needed: jump instead
+          break;
+        }
+        appendUtf8(over, cp437::toUnicode(between.ch));
+      }
+      if (over.size() < jump.size()) {
+        out += over;
+        cursorColumn_ = column;
+        return;
+      }
+    }
+    out += jump;
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    cursorKnown_ = true;
+  }
+
+  // The shortest way there: a column move on the same row, a row move in the same
+  // column, or the full cursor address.
+  std::string cheapestJump(int row, int column) const {
+    std::string best = tiparm(moveTo_.c_str(), row - 1, column - 1);
+    if (cursorKnown_ && cursorRow_ == row && !columnAddress_.empty()) {
+      std::string same = tiparm(columnAddress_.c_str(), column - 1);
+      if (same.size() < best.size()) best = same;
+    }
+    if (cursorKnown_ && cursorColumn_ == column && !rowAddress_.empty()) {
+      std::string same = tiparm(rowAddress_.c_str(), row - 1);
+      if (same.size() < best.size()) best = same;
+    }
+    return best;
+  }
+
+  void putCell(std::string& out, const Cell& cell, int colors) {
+    if (!fits(cell, colors)) setPen(out, penFor(cell, colors));
+    const char32_t ch = cp437::toUnicode(cell.ch);
+    appendUtf8(out, ch);
+    if (cursorColumn_ >= kColumns) {
+      cursorKnown_ = false;  // past the end of the row: where the terminal waits varies
+    } else {
+      ++cursorColumn_;
+    }
+  }
+
+  void setPen(std::string& out, const Pen& wanted) {
+    const TerminalLook& w = wanted.look;
+    const TerminalLook& now = pen_.look;
+    const bool attributesOff = !penKnown_ || (now.bold && !w.bold) || (now.reverse && !w.reverse);
+    if (ansi_) {
+      std::string codes;
+      const auto add = [&codes](int code) { codes += (codes.empty() ? "" : ";") + std::to_string(code); };
+      if (attributesOff) add(0);
+      if (w.bold && (attributesOff || !now.bold)) add(1);
+      if (w.reverse && (attributesOff || !now.reverse)) add(7);
+      if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) add(w.fg < 8 ? 30 + w.fg : 90 + w.fg - 8);
+      if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) add(w.bg < 8 ? 40 + w.bg : 100 + w.bg - 8);
+      if (!codes.empty()) out += "\x1b[" + codes + "m";
+    } else {
+      if (attributesOff) out += reset_;
+      if (w.bold && (attributesOff || !now.bold)) out += bold_;
+      if (w.reverse && (attributesOff || !now.reverse)) out += reverse_;
+      if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) out += tiparm(setForeground_.c_str(), w.fg);
+      if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) out += tiparm(setBackground_.c_str(), w.bg);
+    }
+    pen_ = wanted;
+    penKnown_ = true;
+  }
+
+  static void appendUtf8(std::string& out, char32_t ch) {
+    if (ch < 0x80) {
+      out += static_cast<char>(ch);
+    } else if (ch < 0x800) {
+      out += static_cast<char>(0xC0 | (ch >> 6));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (ch >> 12));
+      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (ch & 0x3F));
+    }
+  }
+
+  std::string moveTo_, columnAddress_, rowAddress_, clear_, reset_, bold_, reverse_, setForeground_, setBackground_;
+  bool ansi_ = false;
+  bool lastCellScrolls_ = false;
+  Pen pen_;
+  bool penKnown_ = false;
+  int cursorRow_ = 1;
+  int cursorColumn_ = 1;
+  bool cursorKnown_ = false;
+};
+
+// Writes all of it, as one write where the terminal takes it.
+void writeAll(const std::string& bytes) {
+  std::fflush(stdout);  // anything curses or the program left buffered goes first
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return;  // the terminal went away; the key wait will say so
+    done += static_cast<std::size_t>(put);
+  }
+}
+
+}  // namespace
+
 struct TerminalBackend::Terminal {
   SCREEN* screen = nullptr;
   int colors = 0;
-  int pairLimit = 0;
-  std::map<std::pair<short, short>, short> pairs;
   std::optional<Screen> latest;  // the screen last presented
   std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
   bool tooSmall = false;
   AltChordDecoder keys;
 
-  short pairFor(short fg, short bg) {
-    const auto [it, added] = pairs.try_emplace({fg, bg}, 0);
-    // Pair 0 is the terminal's default and cannot be changed; once the pairs run out
-    // the rest share it.
-    if (added) {
-      const auto next = static_cast<int>(pairs.size());
-      if (next < pairLimit && init_pair(static_cast<short>(next), fg, bg) == OK) {
-        it->second = static_cast<short>(next);
-      }
-    }
-    return it->second;
-  }
+  FrameWriter writer;
 
-  void drawCell(int row, int column, const Cell& cell) {
-    const TerminalLook look = terminalLookFor(cell.fg, cell.bg, colors);
-    attr_t attrs = A_NORMAL;
-    if (look.bold) attrs |= A_BOLD;
-    if (look.reverse) attrs |= A_REVERSE;
-    const short pair = look.fg >= 0 ? pairFor(look.fg, look.bg) : 0;
-    const wchar_t text[2] = {static_cast<wchar_t>(cp437::toUnicode(cell.ch)), L'\0'};
-    cchar_t shape;
-    setcchar(&shape, text, attrs, pair, nullptr);
-    // At row 25, column 80 this returns ERR because the cursor cannot advance, but the
-    // cell is written, and without scrollok nothing scrolls.
-    mvadd_wch(row - 1, column - 1, &shape);
+  void repaint() {
+    if (!latest || tooSmall) return;
+    shown.reset();
+    draw();
   }
 
   void draw() {
-    const Screen& wanted = *latest;
-    const bool full = !shown;
-    if (full) werase(stdscr);  // also blanks whatever lies beyond 80x25
-    for (int row = 1; row <= kRows; ++row) {
-      for (int column = 1; column <= kColumns; ++column) {
-        const Cell& cell = wanted.cell(row, column);
-        if (full || shown->cell(row, column) != cell) drawCell(row, column, cell);
-      }
-    }
-    shown = wanted;
-    // Column 81 is the position past the end of a full row; the cursor waits on column 80.
-    move(wanted.row() - 1, std::min(wanted.column(), kColumns) - 1);
-    refresh();
+    writeAll(writer.frame(shown ? &*shown : nullptr, *latest, colors));
+    shown = *latest;
   }
 
   void showTooSmall(int columns, int rows) {
     const std::string message = terminalTooSmallMessage(columns, rows);
+    writeAll(writer.clearing());
+    clearok(curscr, TRUE);
     werase(stdscr);
     // Short of the last cell, so a tiny terminal does not scroll.
     const int room = std::max(columns * rows - 1, 0);
@@ -539,13 +740,13 @@ struct TerminalBackend::Terminal {
       showTooSmall(columns, rows);
       return;
     }
-    clearok(curscr, TRUE);  // a resize can leave the terminal's own picture garbled
-    if (latest) {
-      draw();
-    } else {
-      werase(stdscr);
-      refresh();
-    }
+    // curses has resized its own screen; it paints that (blank) before the editor's,
+    // so that it has nothing left to paint at the next key wait.
+    clearok(curscr, TRUE);
+    werase(stdscr);
+    refresh();
+    writer.forget();
+    if (latest) draw();
   }
 };
 
@@ -603,11 +804,13 @@ TerminalBackend::Terminal& TerminalBackend::started() {
 
   auto terminal = std::make_unique<Terminal>();
   terminal->screen = screen;
-  if (has_colors() && start_color() == OK) {
-    terminal->colors = COLORS;
-    terminal->pairLimit = COLOR_PAIRS;
-  }
+  if (has_colors() && start_color() == OK) terminal->colors = COLORS;
+  // curses sets up the terminal (alternate screen, keypad mode) at its first refresh;
+  // from then on the editor's frames are the only output.
+  refresh();
   terminal_ = std::move(terminal);
+  gResumingTerminal = terminal_.get();
+  gRepaintAfterResume = [] { static_cast<Terminal*>(gResumingTerminal)->repaint(); };
   return *terminal_;
 }
 
@@ -634,7 +837,7 @@ Keystroke TerminalBackend::nextKeystroke() {
         if (auto key = terminal.keys.inputIdle()) return *key;
         continue;
       }
-      if (errno == EINTR) continue;  // a signal such as SIGCONT after Ctrl-Z, fg
+      if (errno == EINTR) continue;  // a signal
       throw InputClosed();           // end of input: the terminal hung up
     }
     if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
@@ -653,6 +856,8 @@ Keystroke TerminalBackend::nextKeystroke() {
 void TerminalBackend::shutdown() {
   closed_ = true;
   if (!terminal_) return;
+  gRepaintAfterResume = nullptr;
+  gResumingTerminal = nullptr;
   stopCurses(terminal_->screen);
   terminal_.reset();
 }
