@@ -2,14 +2,30 @@
 // and saving the party through the open saved game.
 #include "app/editor_state.h"
 
+#include <system_error>
+
 #include "console/console.h"
 #include "console/files.h"
+#include "data/save_backup.h"
 
 namespace app {
 
 namespace {
 
 data::SaveOutcome noSavedGame() { return data::SaveOutcome{false, "no saved game is open", data::FileState::kUntouched}; }
+
+// One spelling per file, so "./GAME1.BAK" and "GAME1.BAK" count as one backup.
+std::filesystem::path absoluteForm(const std::filesystem::path& path) {
+  std::error_code error;
+  const std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
+  return error ? path : absolute;
+}
+
+data::SaveOutcome notingTheBackup(EditorState& state, data::SaveOutcome outcome) {
+  const std::filesystem::path backup = state.saveFile->backupMade();
+  if (!backup.empty()) state.backupsMade.insert(absoluteForm(backup));
+  return outcome;
+}
 
 }  // namespace
 
@@ -30,6 +46,10 @@ void setSaveFileName(EditorState& state, std::string_view name) {
 
 void loadCharacters(EditorState& state) {
   data::SaveFile file = data::SaveFile::load(state.saveGamePath(), state.partySize, state.records, *state.fileCalls);
+  if (state.backupBeforeFirstSave) {
+    const std::filesystem::path backup = data::backupPathFor(file.path());
+    if (!state.backupsMade.contains(absoluteForm(backup))) file.backUpBeforeFirstSave(backup);
+  }
   state.saveFile.emplace(std::move(file));
   if (state.saveFile->readOnly()) {
     const std::string readOnly = "\"" + state.saveFile->path().string() + "\" is read-only: edits cannot be saved.";
@@ -39,12 +59,19 @@ void loadCharacters(EditorState& state) {
 
 data::SaveOutcome saveCharacters(EditorState& state) {
   if (!state.saveFile) return noSavedGame();
-  return state.saveFile->save(state.records);
+  return notingTheBackup(state, state.saveFile->save(state.records));
 }
 
 data::SaveOutcome saveCharactersOver(EditorState& state) {
   if (!state.saveFile) return noSavedGame();
-  return state.saveFile->saveOver(state.records);
+  return notingTheBackup(state, state.saveFile->saveOver(state.records));
+}
+
+std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state) {
+  if (!state.saveFile || !state.backupBeforeFirstSave) return std::nullopt;
+  const std::filesystem::path backup = data::backupPathFor(state.saveFile->path());
+  if (!state.backupsMade.contains(absoluteForm(backup))) return std::nullopt;
+  return backup;
 }
 
 }  // namespace app

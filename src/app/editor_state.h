@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 
@@ -47,6 +48,12 @@ struct EditorState {
   data::PartyRecords records{};
   // The saved game opened by the last load; saves go there.
   std::optional<data::SaveFile> saveFile;
+  // Each saved game is copied to its NAME.BAK before the run first writes to it; off
+  // with --no-backup.
+  bool backupBeforeFirstSave = true;
+  // The backups made this run, as absolute paths: a reload of the same game must not
+  // copy the edited file over the copy of the file as it was.
+  std::set<std::filesystem::path> backupsMade;
   // The system calls every file is read and written with; tests put in failing ones.
   console::FileCalls* fileCalls = &console::systemFileCalls();
   data::ItemDatabase items;
@@ -80,5 +87,7 @@ data::SaveOutcome saveCharacters(EditorState& state);
 // Writes them over the last bytes of whatever file now has the saved game's name, once
 // the user has agreed to that.
 data::SaveOutcome saveCharactersOver(EditorState& state);
+// The backup made this run of the saved game open now; nullopt when none was.
+std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state);
 
 }  // namespace app

@@ -20,18 +20,21 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: v7edit [--] [SAVEFILE]\n"
+    "Usage: v7edit [--no-backup] [--] [SAVEFILE]\n"
     "       v7edit --print [--json] [--party N] [--] SAVEFILE\n"
     "       v7edit --diff [--party N] [--] SAVEFILE1 SAVEFILE2\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "Run it in the game directory: it reads SCENARIO.DBS and ItemOthr.DB from there.\n"
+    "Before its first save to a saved game it copies the file to NAME.BAK beside it.\n"
     "\n"
     "  --print    print the party as text (no full screen) and exit\n"
     "  --json     with --print: print it as one JSON document\n"
     "  --party N  with --print or --diff: the party has N characters (1-4, default 4)\n"
     "  --diff     print the fields that differ between the parties of two saved games;\n"
     "             exit 0 when they are equal, 1 when they differ, 2 on an error\n"
+    "  --no-backup\n"
+    "             save without making the NAME.BAK copy first\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";
@@ -44,6 +47,7 @@ struct CommandLine {
   bool print = false;
   bool json = false;
   bool diff = false;
+  bool backup = true;
   int partySize = data::kMaxPartySize;
   std::string error;               // the first thing wrong with the line, for the user
   std::vector<std::string> words;  // the words that are not options
@@ -79,6 +83,7 @@ constexpr Option kOptions[] = {
     {"--json", false, [](CommandLine& l, std::string_view) { l.json = true; }},
     {"--diff", false, [](CommandLine& l, std::string_view) { l.diff = true; }},
     {"--party", true, setPartySize},
+    {"--no-backup", false, [](CommandLine& l, std::string_view) { l.backup = false; }},
 };
 
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
@@ -171,6 +176,7 @@ int main(int argc, char** argv) {
   if (line.diff) return diffParties(line);
 
   app::EditorState state;
+  state.backupBeforeFirstSave = line.backup;
   app::takeSaveFileName(state, line.tail());  // keeps the spelling typed for the lookup
 
   console::TerminalBackend terminal;

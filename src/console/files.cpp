@@ -9,6 +9,7 @@
 #include <array>
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <sstream>
 
@@ -93,6 +94,8 @@ ssize_t FileCalls::pwrite(int fd, const void* buffer, std::size_t count, off_t o
 int FileCalls::fsync(int fd) { return ::fsync(fd); }
 int FileCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int FileCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
+int FileCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileCalls::unlink(const char* path) { return ::unlink(path); }
 
 FileCalls& systemFileCalls() {
   static FileCalls calls;

@@ -57,6 +57,8 @@ class FileCalls {
   virtual int fsync(int fd);
   virtual int fstat(int fd, struct stat* info);
   virtual int stat(const char* path, struct stat* info);
+  virtual int rename(const char* from, const char* to);
+  virtual int unlink(const char* path);
 };
 // The operating system's calls.
 FileCalls& systemFileCalls();

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <string>
 
+#include "data/save_backup.h"
+
 namespace data {
 
 namespace {
@@ -106,6 +108,18 @@ SaveOutcome SaveFile::saveOver(const PartyRecords& records) {
 
 SaveOutcome SaveFile::writeOver(console::BinaryFile& file, std::int64_t offset,
                                 const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes) {
+  if (!backup_.empty() && !backupMade_) {
+    // file is what the write is about to change: the file as loaded, or what the user
+    // agreed to write over, so the backup holds exactly the bytes a save takes away.
+    try {
+      writeBackup(file, backup_);
+    } catch (const console::FileError& error) {
+      SaveOutcome outcome = notSaved(error.what());
+      outcome.backupFailed = true;
+      return outcome;
+    }
+    backupMade_ = true;
+  }
   try {
     file.writeAt(offset, bytes);
   } catch (const console::WriteError& error) {

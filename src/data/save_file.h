@@ -41,6 +41,7 @@ struct SaveOutcome {
   bool saved = false;
   std::string problem;  // why not, naming the file; empty when saved
   FileState file = FileState::kUntouched;
+  bool backupFailed = false;  // not saved because the backup before it could not be made
 };
 
 class SaveFile {
@@ -56,6 +57,13 @@ class SaveFile {
   std::int64_t recordsOffset() const { return recordsOffset_; }
   int partySize() const { return partySize_; }
   bool readOnly() const { return file_.readOnly(); }
+
+  // Before the first write since this load, the whole file is copied to backup (see
+  // writeBackup in save_backup.h), and nothing is written when that fails. Empty: no
+  // copy. The caller sees to it that a saved game is backed up once per run.
+  void backUpBeforeFirstSave(std::filesystem::path backup) { backup_ = std::move(backup); }
+  // The backup once it is made; empty before, and when none is due.
+  std::filesystem::path backupMade() const { return backupMade_ ? backup_ : std::filesystem::path(); }
 
   // Compares what stands at the path now with the file as loaded: its device and
   // inode, length, modification time and record bytes.
@@ -88,6 +96,8 @@ class SaveFile {
   int partySize_;
   std::int64_t recordsOffset_;
   std::vector<std::uint8_t> recordBytes_;
+  std::filesystem::path backup_;
+  bool backupMade_ = false;
 };
 
 }  // namespace data

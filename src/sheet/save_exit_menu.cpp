@@ -57,9 +57,24 @@ data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
   return app::saveCharactersOver(state);
 }
 
+// The copy that stands between the user and a save gone wrong could not be made, so
+// nothing was written; said on the bottom rows, where the menu's questions stand.
+void explainMissingBackup(Console& con, const data::SaveOutcome& outcome) {
+  con.clearBottomRows(3);
+  con.locate(console::prompt_row::kQuestion, 1);
+  con.printText(cp437::fromUtf8("Not saved: no backup, " + outcome.problem), true);
+  con.printText(fileStateText(outcome.file));
+  con.printText(" Hit a key");
+  con.readChar();
+}
+
 // Saves, or tells the user why not; the success message only follows a finished write.
 bool saveOrExplain(Console& con, app::EditorState& state) {
   const data::SaveOutcome outcome = saveAfterAsking(con, state);
+  if (outcome.backupFailed) {
+    explainMissingBackup(con, outcome);
+    return false;
+  }
   con.locate(kMessageRow, 1);
   if (outcome.saved) return true;
   con.printText(cp437::fromUtf8("Not saved: " + outcome.problem), true);
@@ -85,8 +100,12 @@ Next saveAndContinue(SaveMenuContext& c, KeyCode) {
 // A save that did not happen keeps the program running, so the edits are not lost.
 Next saveAndExit(SaveMenuContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
-    c.con.printText("Saved, Now Exiting", true);
-    throw app::ProgramEnd{0, "Saved, Now Exiting"};
+    std::string message = "Saved, Now Exiting";
+    if (const auto backup = app::backupOfOpenSavedGame(c.state)) {
+      message += cp437::fromUtf8(" (backup: " + backup->filename().string() + ")");
+    }
+    c.con.printText(message, true);
+    throw app::ProgramEnd{0, message};
   }
   return Next::kLeave;
 }

@@ -34,6 +34,8 @@ class FaultyFileCalls : public console::FileCalls {
   std::vector<WriteFault> writeFaults;
   // The error of the n-th fsync; 0 lets it through.
   std::vector<int> fsyncErrors;
+  // The error of the n-th rename; 0 lets it through.
+  std::vector<int> renameErrors;
 
   int writesSeen = 0;
 
@@ -70,6 +72,15 @@ class FaultyFileCalls : public console::FileCalls {
     return FileCalls::fsync(fd);
   }
 
+  int rename(const char* from, const char* to) override {
+    const auto n = static_cast<std::size_t>(renamesSeen_++);
+    if (n < renameErrors.size() && renameErrors[n] != 0) {
+      errno = renameErrors[n];
+      return -1;
+    }
+    return FileCalls::rename(from, to);
+  }
+
  private:
   bool refused(const char* path) const {
     if (refusedName.empty()) return true;
@@ -78,6 +89,7 @@ class FaultyFileCalls : public console::FileCalls {
            text.compare(text.size() - refusedName.size(), refusedName.size(), refusedName) == 0;
   }
   int fsyncsSeen_ = 0;
+  int renamesSeen_ = 0;
 };
 
 }  // namespace test_support

@@ -50,7 +50,9 @@ class SaveFaultsInTheTerminal : public testing::Test {
 // the editor (status 153) with the terminal left raw.
 TEST_F(SaveFaultsInTheTerminal, AFileSizeLimitIsAFailedSaveNotAKill) {
   SessionOptions options = editorOptions(game_.dir(), {});
-  options.argv = {"/bin/sh", "-c", "ulimit -f 2 && exec \"$0\" \"$@\"", V7EDIT_BINARY, "GAME1.DBS"};
+  // The limit would stop the backup's copy first (see backup_test.cpp); here it meets
+  // the save's own write.
+  options.argv = {"/bin/sh", "-c", "ulimit -f 2 && exec \"$0\" \"$@\"", V7EDIT_BINARY, "--no-backup", "GAME1.DBS"};
   TerminalSession session(options);
   editAndOpenTheMenu(session);
   session.send("X");

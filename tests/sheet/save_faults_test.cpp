@@ -49,6 +49,8 @@ class Fixture {
 
   void load() {
     state.fileCalls = &calls;
+    // These faults meet the save's own write; those of the backup before it are below.
+    state.backupBeforeFirstSave = backup;
     state.saveFileName = file.string();
     app::loadCharacters(state);
     state.records[0].setWord(data::offset::kHitPoints, 999);
@@ -94,6 +96,7 @@ class Fixture {
   const Bytes original = patterned(kLeadingBytes + kPartyBytes, 3);
   const Bytes other = patterned(5000, 91);  // a different saved game
   test_support::FaultyFileCalls calls;
+  bool backup = false;
   app::EditorState state;
   data::PartyRecords edited{};
   console::ScriptedBackend keys;

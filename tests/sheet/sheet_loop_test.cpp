@@ -175,7 +175,7 @@ TEST_F(SheetLoopTest, SavingAnUnchangedPartyLeavesTheFileAsItWas) {
 TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
   keys.type("+H").typeLine("300").type("\x1bx");
   const app::ProgramEnd end = runToEnd();
-  EXPECT_EQ(end.message, "Saved, Now Exiting");
+  EXPECT_EQ(end.message, "Saved, Now Exiting (backup: GAME1.BAK)");
   const auto after = fileBytes();
   ASSERT_EQ(after.size(), original.size());
   const std::size_t hp = state.recordsOffset() + 584 + data::offset::kHitPoints;
