@@ -15,6 +15,7 @@
 
 #include "app/program_end.h"
 #include "console/faulty_file_calls.h"
+#include "console/row_prompt.h"
 #include "console/scripted_backend.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
@@ -261,6 +262,46 @@ TEST(SaveFaults, TheFileWrittenOverIsTheOneLoadedFromThenOn) {
   EXPECT_NE(screenText(f.con.screen()).find("Saved, Hit a key"), std::string::npos);
   EXPECT_EQ(test_support::readFileBytes(f.file), f.withEditedRecords(f.other));
   EXPECT_EQ(f.state.recordsOffset(), static_cast<std::int64_t>(f.other.size() - kPartyBytes));
+}
+
+// The backup before the first save cannot be made: nothing is written, the bottom rows
+// say why, X does not end the program, and a backup of another game is left alone.
+TEST(SaveFaults, ABackupThatCannotBeMadeStopsTheSave) {
+  struct BackupCase {
+    const char* name;
+    std::function<void(Fixture&)> fault;
+    const char* says;
+  };
+  const BackupCase cases[] = {
+      {"the disk is full", [](Fixture& f) { f.calls.writeFaults = {{0, ENOSPC}}; }, "No space left on device"},
+      {"the rename is refused", [](Fixture& f) { f.calls.renameErrors = {EPERM}; }, "cannot rename the copy to"},
+      {"a backup of another game stands at its name",
+       [](Fixture& f) { test_support::writeFileBytes(f.temp.path() / "GAME1.BAK", f.other); },
+       "GAME1.BAK\" is not a copy of this saved game; it was kept"},
+  };
+  for (const BackupCase& c : cases) {
+    for (const char key : {'S', 'X'}) {
+      SCOPED_TRACE(std::string(c.name) + ", key " + key);
+      Fixture f;
+      f.backup = true;
+      c.fault(f);
+      f.load();
+      f.keys.type(std::string(1, key) + " ");
+      EXPECT_NO_THROW(runSaveExitMenu(f.con, f.state));
+      EXPECT_TRUE(f.keys.exhausted()) << "keys left over";
+      std::string bottom;
+      for (int row = console::prompt_row::kQuestion; row <= console::kRows; ++row) bottom += f.con.screen().rowText(row);
+      EXPECT_EQ(bottom.find("Not saved: no backup, "), 0u) << bottom;
+      EXPECT_NE(bottom.find(c.says), std::string::npos) << bottom;
+      EXPECT_NE(bottom.find("Nothing was written; your edits are still here. Hit a key"), std::string::npos) << bottom;
+      EXPECT_EQ(screenText(f.con.screen()).find("Saved,"), std::string::npos);
+      EXPECT_EQ(f.state.records, f.edited);
+      EXPECT_EQ(test_support::readFileBytes(f.file), f.original);
+      if (fs::exists(f.temp.path() / "GAME1.BAK")) {
+        EXPECT_EQ(test_support::readFileBytes(f.temp.path() / "GAME1.BAK"), f.other);
+      }
+    }
+  }
 }
 
 TEST(SaveFaults, AReadOnlySavedGameIsToldOnTheSheet) {
