@@ -79,7 +79,8 @@ void setSaveFileName(EditorState& state, std::string_view name);
 
 // Opens the saved game named by the state and reads records 1 to partySize; sets
 // recordsOffset. On failure (console::FileError) the previous file and records stay.
-// A file open for reading only gets a notice saying so.
+// A file open for reading only gets a notice saying so. With backupBeforeFirstSave,
+// the game is copied before its first save unless it was already this run.
 void loadCharacters(EditorState& state);
 // Writes records 1 to partySize back over the bytes they were read from, provided the
 // file on disk is still the one loaded and as it was (see data::SaveFile::save).
