@@ -11,7 +11,7 @@
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "sample_game.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace app {
 namespace {

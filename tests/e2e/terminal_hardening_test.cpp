@@ -98,15 +98,6 @@ TEST(FlowControl, CtrlSDoesNotFreezeTheScreen) {
   EXPECT_TRUE(terminalGivenBack(session));
 }
 
-// v7edit run through the shell, for the redirections.
-SessionOptions throughShell(const std::filesystem::path& dir, const std::string& redirection,
-                            std::vector<std::string> args) {
-  SessionOptions options = editorOptions(dir, {});
-  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection, V7EDIT_BINARY};
-  for (auto& arg : args) options.argv.push_back(std::move(arg));
-  return options;
-}
-
 // Refused before anything is drawn or read: one line saying why, status 1, the terminal
 // as it was, the saved game untouched.
 TEST(UnusableTerminals, AreRefusedWithTheirReason) {
@@ -127,7 +118,7 @@ TEST(UnusableTerminals, AreRefusedWithTheirReason) {
     SCOPED_TRACE(c.what);
     SampleGame game;
     const auto original = readFileBytes(game.gameFile(0));
-    SessionOptions options = throughShell(game.dir(), c.redirection, {"GAME1.DBS"});
+    SessionOptions options = editorOptionsThroughShell(game.dir(), c.redirection, {"GAME1.DBS"});
     options.env = c.env;
     TerminalSession session(options);
     auto status = session.waitForExit();
