@@ -525,25 +525,22 @@ class FrameWriter {
             std::string(tiparm(setBackground_.c_str(), 4)) == "\x1b[44m";
     // Writing the bottom-right cell scrolls a terminal that wraps at once.
     lastCellScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
+    backgroundErase_ = tigetflag("bce") > 0;
   }
 
   // The bytes that make the terminal show `wanted`, given that it shows `shown` (or
   // anything, when there is none), with the cursor at the print position.
   std::string frame(const Screen* shown, const Screen& wanted, int colors) {
     std::string out;
-    if (shown == nullptr) {
-      out += reset_;
-      pen_ = Pen{};
-      penKnown_ = false;
-      out += clear_;
-      cursorKnown_ = false;
-    }
+    std::optional<Cell> clearedTo;
+    if (shown == nullptr) clearedTo = clearScreen(out, wanted, colors);
     for (int row = 1; row <= kRows; ++row) {
       for (int column = 1; column <= kColumns; ++column) {
         const Cell& cell = wanted.cell(row, column);
         if (shown != nullptr && shown->cell(row, column) == cell) continue;
+        if (clearedTo && looksLike(cell, *clearedTo, colors)) continue;
         if (row == kRows && column == kColumns && lastCellScrolls_) continue;
-        moveCursor(out, wanted, shown, row, column, colors);
+        moveCursor(out, wanted, row, column, colors);
         putCell(out, cell, colors);
       }
     }
@@ -556,6 +553,48 @@ class FrameWriter {
       cursorKnown_ = true;
     }
     return out;
+  }
+
+  // Clears the terminal for a full frame. Where clearing fills with the current
+  // background (bce), it is set to the screen's commonest blank first, so that those
+  // cells need no writing and the terminal never shows a blank screen in other colours.
+  std::optional<Cell> clearScreen(std::string& out, const Screen& wanted, int colors) {
+    penKnown_ = false;
+    cursorKnown_ = false;
+    if (!backgroundErase_ || colors < 8) {
+      out += reset_ + clear_;
+      return std::nullopt;
+    }
+    std::map<std::pair<int, int>, int> blanks;  // (fg, bg) of blank cells, counted
+    for (int row = 1; row <= kRows; ++row) {
+      for (int column = 1; column <= kColumns; ++column) {
+        const Cell& cell = wanted.cell(row, column);
+        if (isBlank(cell)) ++blanks[{cell.fg, cell.bg}];
+      }
+    }
+    if (blanks.empty()) {
+      out += reset_ + clear_;
+      return std::nullopt;
+    }
+    const auto commonest = std::max_element(blanks.begin(), blanks.end(),
+                                            [](const auto& a, const auto& b) { return a.second < b.second; });
+    Cell blank;
+    blank.ch = ' ';
+    blank.fg = static_cast<std::uint8_t>(commonest->first.first);
+    blank.bg = static_cast<std::uint8_t>(commonest->first.second);
+    setPen(out, penFor(blank, colors));
+    out += clear_;
+    return blank;
+  }
+
+  static bool isBlank(const Cell& cell) { return cp437::toUnicode(cell.ch) == U' ' || cell.ch == 0xFF; }
+
+  // Two cells the terminal shows alike: both blank on the same background.
+  static bool looksLike(const Cell& cell, const Cell& blank, int colors) {
+    if (!isBlank(cell)) return false;
+    const TerminalLook a = terminalLookFor(cell.fg, cell.bg, colors);
+    const TerminalLook b = terminalLookFor(blank.fg, blank.bg, colors);
+    return a.bg == b.bg && !a.reverse && !b.reverse;
   }
 
   // Blanks the terminal before curses shows its own message there.
@@ -578,18 +617,16 @@ class FrameWriter {
     if (!penKnown_) return false;
     const Pen wanted = penFor(cell, colors);
     if (wanted == pen_) return true;
-    const bool blank = cp437::toUnicode(cell.ch) == U' ' || cell.ch == 0xFF;
-    return blank && wanted.look.bg == pen_.look.bg && wanted.look.reverse == pen_.look.reverse &&
+    return isBlank(cell) && wanted.look.bg == pen_.look.bg && wanted.look.reverse == pen_.look.reverse &&
            !wanted.look.reverse && colors >= 8;
   }
 
   // Short gaps on a row are cheaper to print over than to jump: the cells in between
   // are printed again when they need no change of colour.
-  void moveCursor(std::string& out, const Screen& wanted, const Screen* shown, int row, int column,
-                  int colors) {
+  void moveCursor(std::string& out, const Screen& wanted, int row, int column, int colors) {
     if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) return;
     const std::string jump = cheapestJump(row, column);
-    if (cursorKnown_ && shown != nullptr && cursorRow_ == row && cursorColumn_ < column) {
+    if (cursorKnown_ && cursorRow_ == row && cursorColumn_ < column) {
       std::string over;
       for (int c = cursorColumn_; c < column && over.size() < jump.size(); ++c) {
         const Cell& between = wanted.cell(row, c);
@@ -677,6 +714,7 @@ class FrameWriter {
   std::string moveTo_, columnAddress_, rowAddress_, clear_, reset_, bold_, reverse_, setForeground_, setBackground_;
   bool ansi_ = false;
   bool lastCellScrolls_ = false;
+  bool backgroundErase_ = false;
   Pen pen_;
   bool penKnown_ = false;
   int cursorRow_ = 1;
@@ -805,9 +843,11 @@ TerminalBackend::Terminal& TerminalBackend::started() {
   auto terminal = std::make_unique<Terminal>();
   terminal->screen = screen;
   if (has_colors() && start_color() == OK) terminal->colors = COLORS;
-  // curses sets up the terminal (alternate screen, keypad mode) at its first refresh;
-  // from then on the editor's frames are the only output.
-  refresh();
+  // curses has set up the terminal (alternate screen, keypad mode); from here the
+  // editor's frames are its only output. Left as it is, curses would clear the screen
+  // at the first key wait, in its own colours, and again after the first frame.
+  clearok(curscr, FALSE);
+  untouchwin(stdscr);
   terminal_ = std::move(terminal);
   gResumingTerminal = terminal_.get();
   gRepaintAfterResume = [] { static_cast<Terminal*>(gResumingTerminal)->repaint(); };
