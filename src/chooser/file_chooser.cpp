@@ -89,6 +89,16 @@ void pageRedraw(SaveFileChooser& run) {
   throw app::ProgramEnd{0, std::string(kNoFiles)};
 }
 
+// A directory that cannot be read is no empty one: the program says why, and does not
+// end as if it had run its course.
+[[noreturn]] void endWithUnlistedDirectory(console::Console& con, const console::FileError& error) {
+  const std::string message = cp437::fromUtf8(error.what());
+  con.printText(message, true);
+  throw app::ProgramEnd{1, message};
+}
+
+std::string notListed(const console::FileError& error) { return std::string("Not listed: ") + error.what(); }
+
 Next move(SaveFileChooser& run, KeyCode key) {
   const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
   if (!movement) return Next::kStay;
@@ -101,7 +111,15 @@ Next move(SaveFileChooser& run, KeyCode key) {
 Next switchMode(SaveFileChooser& run, KeyCode) {
   const std::string previousMask = run.state.fileMask;
   run.state.fileMask = std::string(previousMask == kAllFilesMask ? kSavedGamesMask : kAllFilesMask);
-  SaveFileNames rebuilt = buildSaveFileList(run.state);
+  SaveFileNames rebuilt;
+  try {
+    rebuilt = buildSaveFileList(run.state);
+  } catch (const console::FileError& error) {
+    run.state.fileMask = previousMask;
+    if (run.whenEmpty == WhenEmpty::kEndProgram) endWithUnlistedDirectory(run.con, error);
+    run.state.notice = notListed(error);
+    return Next::kLeave;
+  }
   if (rebuilt.empty()) {
     if (run.whenEmpty == WhenEmpty::kEndProgram) endWithNoFiles(run.con);
     run.state.fileMask = previousMask;
@@ -177,7 +195,12 @@ std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state
 
 void chooseAtStartUp(console::Console& con, app::EditorState& state) {
   printChooserIntro(con);
-  SaveFileNames saveFileNames = buildSaveFileList(state);
+  SaveFileNames saveFileNames;
+  try {
+    saveFileNames = buildSaveFileList(state);
+  } catch (const console::FileError& error) {
+    endWithUnlistedDirectory(con, error);
+  }
   if (saveFileNames.empty()) endWithNoFiles(con);
   const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kEndProgram);
   if (!picked) {
@@ -188,7 +211,13 @@ void chooseAtStartUp(console::Console& con, app::EditorState& state) {
 }
 
 void chooseFromSheet(console::Console& con, app::EditorState& state) {
-  SaveFileNames saveFileNames = buildSaveFileList(state);
+  SaveFileNames saveFileNames;
+  try {
+    saveFileNames = buildSaveFileList(state);
+  } catch (const console::FileError& error) {
+    state.notice = notListed(error);
+    return;
+  }
   if (saveFileNames.empty()) {
     state.notice = std::string(kNoFiles);
     return;

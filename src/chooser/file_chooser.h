@@ -56,7 +56,8 @@ std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state
 
 // Start-up without a name: the explanatory text and the chooser. Names the saved game
 // after the picked file (upper case, found by its real name); ends the program (app::ProgramEnd, status 0) on Esc,
-// with a cleared screen, and with "No files" when nothing qualifies.
+// with a cleared screen, and with "No files" when nothing qualifies; a directory that
+// cannot be read ends it with status 1 and the reason.
 void chooseAtStartUp(console::Console& con, app::EditorState& state);
 
 // The sheet's F command: the chooser over the sheet, then the picked file loaded with

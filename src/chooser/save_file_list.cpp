@@ -25,10 +25,10 @@ bool listedBefore(const console::FoundFile& a, const console::FoundFile& b) {
 
 }  // namespace
 
-SaveFileNames listSaveFiles(const fs::path& directory, std::string_view fileMask) {
+SaveFileNames listSaveFiles(const fs::path& directory, std::string_view fileMask, console::FileCalls& calls) {
   const bool allFiles = fileMask == kAllFilesMask;
   SaveFileNames names;
-  for (console::FoundFile& file : console::findFiles(directory, fileMask)) {
+  for (console::FoundFile& file : console::findFiles(directory, fileMask, calls)) {
     if (file.diskName.starts_with('.')) continue;
     if (!allFiles && isExcluded(file.listedName)) continue;
     names.push_back(std::move(file));
@@ -52,7 +52,7 @@ std::optional<fs::path> saveDirectory(std::string_view savePath) {
 SaveFileNames buildSaveFileList(const app::EditorState& state) {
   const auto directory = saveDirectory(state.savePath);
   if (!directory) return {};
-  return listSaveFiles(*directory, state.fileMask);
+  return listSaveFiles(*directory, state.fileMask, *state.fileCalls);
 }
 
 }  // namespace chooser

@@ -11,6 +11,7 @@
 
 #include "app/editor_state.h"
 #include "console/directory_search.h"
+#include "console/files.h"
 
 namespace chooser {
 
@@ -30,15 +31,18 @@ using SaveFileNames = std::vector<console::FoundFile>;
 // The files of the directory that qualify under the mask: "*.*" lists every file, any
 // other mask its matches less the excluded names. Names beginning with "." (hidden on
 // Linux, "." and ".." on DOS) are skipped. Sorted by the character codes of the listed
-// names, so GAME1.DBS comes before GAME10.DBS and B.DBS before BA.DBS.
-SaveFileNames listSaveFiles(const std::filesystem::path& directory, std::string_view fileMask);
+// names, so GAME1.DBS comes before GAME10.DBS and B.DBS before BA.DBS. A directory
+// that cannot be read is a console::FileError.
+SaveFileNames listSaveFiles(const std::filesystem::path& directory, std::string_view fileMask,
+                            console::FileCalls& calls = console::systemFileCalls());
 
 // The directory the saved games are in: the current directory, or savePath below it.
 // A path that does not name a directory below the current one (a drive letter, a
 // leading separator, nothing there) gives nullopt.
 std::optional<std::filesystem::path> saveDirectory(std::string_view savePath);
 
-// The list for the state's savePath and fileMask; empty when nothing qualifies.
+// The list for the state's savePath and fileMask; empty when nothing qualifies, a
+// console::FileError when the directory cannot be read.
 SaveFileNames buildSaveFileList(const app::EditorState& state);
 
 }  // namespace chooser

@@ -2,7 +2,11 @@
 // form the save-file list needs.
 #include "console/directory_search.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdint>
+#include <cstring>
 
 #include "console/console.h"
 
@@ -59,15 +63,53 @@ bool matchesWildcard(std::string_view name, std::string_view mask) {
          matchesPart(nameParts.extension, maskParts.extension);
 }
 
-std::vector<FoundFile> findFiles(const fs::path& directory, std::string_view mask) {
+namespace {
+
+bool missingDirectory(int error) { return error == ENOENT || error == ENOTDIR; }
+
+[[noreturn]] void failToList(const fs::path& directory, int error) {
+  throw FileError("cannot list the directory \"" + directory.string() + "\": " + std::strerror(error));
+}
+
+// Closed on every way out of the search.
+struct OpenDirectory {
+  FileCalls& calls;
+  DIR* handle;
+  OpenDirectory(FileCalls& c, DIR* h) : calls(c), handle(h) {}
+  OpenDirectory(const OpenDirectory&) = delete;
+  OpenDirectory& operator=(const OpenDirectory&) = delete;
+  ~OpenDirectory() { calls.closedir(handle); }
+};
+
+// Symbolic links count as what they point to; an entry gone since it was listed, or a
+// link to nothing, is not a file.
+bool isRegularFile(const fs::path& path, FileCalls& calls) {
+  struct stat info {};
+  return calls.stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+}  // namespace
+
+std::vector<FoundFile> findFiles(const fs::path& directory, std::string_view mask, FileCalls& calls) {
+  const fs::path searched = directory.empty() ? fs::path(".") : directory;
+  DIR* handle = calls.opendir(searched.c_str());
+  if (handle == nullptr) {
+    if (missingDirectory(errno)) return {};
+    failToList(searched, errno);
+  }
+  const OpenDirectory open(calls, handle);
   std::vector<FoundFile> found;
-  std::error_code ec;
-  for (fs::directory_iterator it(directory.empty() ? fs::path(".") : directory, ec), end;
-       !ec && it != end; it.increment(ec)) {
-    std::error_code typeError;
-    if (!it->is_regular_file(typeError)) continue;
-    std::string name = it->path().filename().string();
-    if (!matchesWildcard(name, mask)) continue;
+  for (;;) {
+    errno = 0;
+    const struct dirent* entry = calls.readdir(handle);
+    if (entry == nullptr) {
+      // A list cut short by a failing disk must not pass for the whole directory.
+      if (errno != 0) failToList(searched, errno);
+      break;
+    }
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    if (!matchesWildcard(name, mask) || !isRegularFile(searched / name, calls)) continue;
     found.push_back(FoundFile{toUpper(name), std::move(name)});
   }
   return found;

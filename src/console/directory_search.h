@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
+
 namespace console {
 
 // One file found by a search. Linux names keep their case, DOS names do not: the list
@@ -26,8 +28,9 @@ bool matchesWildcard(std::string_view name, std::string_view mask);
 
 // The regular files of the directory (symbolic links to them included) whose names
 // match the mask, in the order the directory delivers them. Directories, devices and
-// the like are never found. A directory that does not exist or cannot be read gives
-// nothing.
-std::vector<FoundFile> findFiles(const std::filesystem::path& directory, std::string_view mask);
+// the like are never found. A directory that does not exist gives nothing; one that
+// cannot be opened or read to its end is a FileError, never a shorter list.
+std::vector<FoundFile> findFiles(const std::filesystem::path& directory, std::string_view mask,
+                                 FileCalls& calls = systemFileCalls());
 
 }  // namespace console

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <sstream>
+#include <utility>
 
 #include "console/console.h"
 
@@ -91,11 +92,17 @@ ssize_t FileCalls::pread(int fd, void* buffer, std::size_t count, off_t offset) 
 ssize_t FileCalls::pwrite(int fd, const void* buffer, std::size_t count, off_t offset) {
   return ::pwrite(fd, buffer, count, offset);
 }
+ssize_t FileCalls::write(int fd, const void* buffer, std::size_t count) { return ::write(fd, buffer, count); }
+int FileCalls::ftruncate(int fd, off_t length) { return ::ftruncate(fd, length); }
+int FileCalls::truncate(const char* path, off_t length) { return ::truncate(path, length); }
 int FileCalls::fsync(int fd) { return ::fsync(fd); }
 int FileCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int FileCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int FileCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
 int FileCalls::unlink(const char* path) { return ::unlink(path); }
+DIR* FileCalls::opendir(const char* path) { return ::opendir(path); }
+struct dirent* FileCalls::readdir(DIR* directory) { return ::readdir(directory); }
+int FileCalls::closedir(DIR* directory) { return ::closedir(directory); }
 
 FileCalls& systemFileCalls() {
   static FileCalls calls;
@@ -131,7 +138,12 @@ int openRegular(const fs::path& path, int flags, FileCalls& calls) {
   if (!S_ISREG(info.st_mode)) failAbout(path, "is not a regular file");
   const int fd = calls.open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
   if (fd < 0) return -1;
-  if (calls.fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+  if (calls.fstat(fd, &info) != 0) {
+    const int error = errno;
+    calls.close(fd);
+    fail(path, "cannot examine", error);
+  }
+  if (!S_ISREG(info.st_mode)) {
     calls.close(fd);
     failAbout(path, "is not a regular file");
   }
@@ -144,7 +156,10 @@ bool writingRefused(int error) { return error == EACCES || error == EPERM || err
 
 std::optional<FileIdentity> identityAt(const fs::path& path, FileCalls& calls) {
   struct stat info {};
-  if (calls.stat(path.c_str(), &info) != 0) return std::nullopt;
+  if (calls.stat(path.c_str(), &info) != 0) {
+    if (missing(errno)) return std::nullopt;
+    fail(path, "cannot examine", errno);
+  }
   return identityOf(info);
 }
 
@@ -249,8 +264,9 @@ std::optional<std::vector<std::uint8_t>> readIfPresent(const fs::path& path, std
   return bytes;
 }
 
-std::vector<std::uint8_t> readUpTo(const fs::path& path, std::int64_t offset, std::size_t count) {
-  return readIfPresent(path, offset, count).value_or(std::vector<std::uint8_t>{});
+std::vector<std::uint8_t> readUpTo(const fs::path& path, std::int64_t offset, std::size_t count,
+                                   FileCalls& calls) {
+  return readIfPresent(path, offset, count, calls).value_or(std::vector<std::uint8_t>{});
 }
 
 // Reads the file in blocks as the stream asks for them; a failed read ends the stream
@@ -314,25 +330,73 @@ std::string readWholeFile(const fs::path& path) {
   return text.str();
 }
 
-void appendToFile(const fs::path& path, std::string_view text) {
-  FileCalls& calls = systemFileCalls();
-  int fd = openRegular(path, O_WRONLY | O_APPEND, calls);
-  if (fd < 0 && missing(errno)) {
-    fd = calls.open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-  }
-  if (fd < 0) fail(path, "cannot open for appending", errno);
-  std::size_t done = 0;
-  while (done < text.size()) {
-    const ssize_t put = ::write(fd, text.data() + done, text.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {
-      const int error = put < 0 ? errno : EIO;
-      calls.close(fd);
-      fail(path, "cannot write", error);
+namespace {
+
+// An append that did not go through in full is taken out again: records are read 14
+// fields at a time whatever the lines, so part of one would swallow every later record.
+class Append {
+ public:
+  Append(const fs::path& path, FileCalls& calls) : path_(path), calls_(calls) {
+    fd_ = openRegular(path, O_WRONLY | O_APPEND, calls);
+    if (fd_ < 0 && missing(errno)) {
+      fd_ = calls.open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+      created_ = fd_ >= 0;
     }
-    done += static_cast<std::size_t>(put);
+    if (fd_ < 0) fail(path, "cannot open for appending", errno);
+    struct stat info {};
+    if (calls.fstat(fd_, &info) != 0) failAndUndo("cannot examine", errno);
+    lengthBefore_ = info.st_size;
   }
-  calls.close(fd);
+  Append(const Append&) = delete;
+  Append& operator=(const Append&) = delete;
+  ~Append() {
+    if (fd_ >= 0) calls_.close(fd_);
+  }
+
+  void write(std::string_view text) {
+    std::size_t done = 0;
+    while (done < text.size()) {
+      const ssize_t put = calls_.write(fd_, text.data() + done, text.size() - done);
+      if (put < 0 && errno == EINTR) continue;
+      // A regular file that takes nothing has met a limit the next call would report.
+      if (put <= 0) failAndUndo("cannot write", put < 0 ? errno : ENOSPC);
+      done += static_cast<std::size_t>(put);
+    }
+  }
+
+  // Flushed before it is closed, so a disk that fails late still fails here.
+  void finish() {
+    if (calls_.fsync(fd_) != 0) failAndUndo("cannot flush", errno);
+    const int fd = std::exchange(fd_, -1);
+    if (calls_.close(fd) != 0) failAndUndo("cannot close", errno);
+  }
+
+ private:
+  [[noreturn]] void failAndUndo(std::string_view what, int error) {
+    if (created_) {
+      calls_.unlink(path_.c_str());
+    } else if (fd_ >= 0) {
+      calls_.ftruncate(fd_, lengthBefore_);
+    } else {
+      calls_.truncate(path_.c_str(), lengthBefore_);
+    }
+    if (fd_ >= 0) calls_.close(std::exchange(fd_, -1));
+    fail(path_, what, error);
+  }
+
+  const fs::path& path_;
+  FileCalls& calls_;
+  int fd_ = -1;
+  bool created_ = false;
+  off_t lengthBefore_ = 0;
+};
+
+}  // namespace
+
+void appendToFile(const fs::path& path, std::string_view text, FileCalls& calls) {
+  Append append(path, calls);
+  append.write(text);
+  append.finish();
 }
 
 namespace {

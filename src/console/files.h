@@ -3,6 +3,7 @@
 // names, "\" as separator, every failure reported with the file's name).
 #pragma once
 
+#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -54,11 +55,19 @@ class FileCalls {
   virtual ssize_t read(int fd, void* buffer, std::size_t count);
   virtual ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset);
   virtual ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset);
+  virtual ssize_t write(int fd, const void* buffer, std::size_t count);
+  virtual int ftruncate(int fd, off_t length);
+  virtual int truncate(const char* path, off_t length);
   virtual int fsync(int fd);
   virtual int fstat(int fd, struct stat* info);
   virtual int stat(const char* path, struct stat* info);
   virtual int rename(const char* from, const char* to);
   virtual int unlink(const char* path);
+  // Directory reading; readdir gives nullptr at the end, and also on an error, which
+  // it tells by setting errno (cleared before the call).
+  virtual DIR* opendir(const char* path);
+  virtual struct dirent* readdir(DIR* directory);
+  virtual int closedir(DIR* directory);
 };
 // The operating system's calls.
 FileCalls& systemFileCalls();
@@ -80,7 +89,9 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
-// The identity of whatever the path names now; nullopt when nothing is there.
+// The identity of whatever the path names now; nullopt when nothing is there. A path
+// that cannot be examined (a disk error, a directory that may not be searched) is a
+// FileError, not a missing file.
 std::optional<FileIdentity> identityAt(const std::filesystem::path& path,
                                        FileCalls& calls = systemFileCalls());
 
@@ -127,7 +138,7 @@ std::optional<std::vector<std::uint8_t>> readIfPresent(const std::filesystem::pa
                                                        FileCalls& calls = systemFileCalls());
 // As readIfPresent, with nothing for a missing file.
 std::vector<std::uint8_t> readUpTo(const std::filesystem::path& path, std::int64_t offset,
-                                   std::size_t count);
+                                   std::size_t count, FileCalls& calls = systemFileCalls());
 
 // A regular text file open for reading as a stream, read in blocks as it is consumed,
 // so a file of any size takes the same memory.
@@ -154,9 +165,12 @@ class TextInput {
 
 // The whole content of a text file; throws FileError.
 std::string readWholeFile(const std::filesystem::path& path);
-// Appends text to a regular file, creating it if need be; throws FileError, also for a
-// FIFO or device of that name, which it never waits on.
-void appendToFile(const std::filesystem::path& path, std::string_view text);
+// Appends text to a regular file, creating it if need be, and flushes it to the disk;
+// throws FileError, also for a FIFO or device of that name, which it never waits on.
+// Whatever fails after the open (a write, the flush, the close), the file is put back
+// as it was: cut back to its old length, or removed when the append created it.
+void appendToFile(const std::filesystem::path& path, std::string_view text,
+                  FileCalls& calls = systemFileCalls());
 
 // Reads comma- or line-separated fields from a stream, a field at a time: blanks before
 // a field are skipped, a text field may be quoted (commas and line ends inside belong

@@ -25,36 +25,22 @@ namespace {
 
 // A file edited by hand may lack the line end after its last record; the new record
 // would then run into that record's last field and both would be lost at the next load.
-bool endsInsideALine(const std::filesystem::path& file) {
-  std::error_code error;
-  const auto size = std::filesystem::file_size(file, error);
-  if (error || size == 0) return false;
-  const auto last = console::readUpTo(file, static_cast<std::int64_t>(size) - 1, 1);
+bool endsInsideALine(const std::filesystem::path& file, console::FileCalls& calls) {
+  const auto identity = console::identityAt(file, calls);
+  if (!identity || identity->length == 0) return false;
+  const auto last = console::readUpTo(file, identity->length - 1, 1, calls);
   return !last.empty() && last[0] != '\n' && last[0] != '\r';
 }
 
 }  // namespace
 
-void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot, std::string_view name) {
+void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot, std::string_view name,
+                       console::FileCalls& calls) {
   const auto existing = console::findCaseBlind(file);
   const std::filesystem::path target = existing ? *existing : file;
   std::string text = extraRecordLine(slot, name);
-  if (existing && endsInsideALine(target)) text.insert(0, "\r\n");
-  std::error_code sizeUnknown;
-  const auto sizeBefore = existing ? std::filesystem::file_size(target, sizeUnknown) : 0;
-  try {
-    console::appendToFile(target, text);
-  } catch (const console::FileError&) {
-    // A write cut short (a full disk) leaves part of a record, and since records are
-    // read 14 fields at a time whatever the lines, it would swallow every later record.
-    std::error_code ignored;
-    if (!existing) {
-      std::filesystem::remove(target, ignored);
-    } else if (!sizeUnknown) {
-      std::filesystem::resize_file(target, sizeBefore, ignored);
-    }
-    throw;
-  }
+  if (existing && endsInsideALine(target, calls)) text.insert(0, "\r\n");
+  console::appendToFile(target, text, calls);
 }
 
 }  // namespace data

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/files.h"
 #include "data/extra_item_database.h"
 
 namespace data {
@@ -19,6 +20,7 @@ std::string extraRecordLine(const SlotImage& slot, std::string_view name);
 // there under another spelling of the name is the one appended to. Throws
 // console::FileError when the file cannot be opened or written; a record written only in
 // part is taken out again, so the file is as it was.
-void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot, std::string_view name);
+void appendExtraRecord(const std::filesystem::path& file, const SlotImage& slot, std::string_view name,
+                       console::FileCalls& calls = console::systemFileCalls());
 
 }  // namespace data

@@ -34,8 +34,12 @@ bool ExtraItemDatabase::load(const std::filesystem::path& file, console::FileCal
   if (!found) return false;
   auto input = console::TextInput::open(*found, calls);
   if (!input) return false;
-  loadStream(input->stream());
+  // Read into a copy: a read that fails half-way would otherwise leave earlier records
+  // for an item in place of the later ones that won at the last load.
+  ExtraItemDatabase loaded = *this;
+  loaded.loadStream(input->stream());
   if (!input->failure().empty()) throw console::FileError(input->failure());
+  *this = loaded;
   return true;
 }
 

@@ -28,7 +28,7 @@ class ExtraItemDatabase {
   void loadText(std::string_view text);
   // Loads the file; false when it does not exist (the table keeps what it held). A
   // FIFO, device or directory of that name, or a file that cannot be read, is a
-  // console::FileError; the records read before a failed read stay in.
+  // console::FileError, and the table then keeps what it held.
   bool load(const std::filesystem::path& file, console::FileCalls& calls = console::systemFileCalls());
 
   // The entry of an item, if present: its bytes 1-2 are not both zero.

@@ -15,10 +15,11 @@ constexpr std::uint8_t kMiddleDot = 250;  // "·", the name of item 0: an empty 
 ItemDatabase::ItemDatabase() { fillNames(); }
 
 bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::FileCalls& calls) {
-  for (auto& record : records_) record.bytes.fill(0);
-  fillNames();
+  // Read before anything is cleared, so a file that fails leaves the table as it was.
   const auto bytes = console::readIfPresent(scenarioFile, kItemTableOffset,
                                             static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount, calls);
+  for (auto& record : records_) record.bytes.fill(0);
+  fillNames();
   if (!bytes) return false;
   for (std::size_t i = 0; i < bytes->size(); ++i) {
     records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = (*bytes)[i];

@@ -80,16 +80,20 @@ std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
 
 SaveOutcome SaveFile::save(const PartyRecords& records) {
   if (readOnly()) return notSaved(quoted(path()) + " is read-only");
-  const DiskChange change = changeOnDisk();
-  if (change != DiskChange::kNone) return notSaved(quoted(path()) + " " + describeChange(change));
+  try {
+    const DiskChange change = changeOnDisk();
+    if (change != DiskChange::kNone) return notSaved(quoted(path()) + " " + describeChange(change));
+  } catch (const console::FileError& error) {
+    return notSaved(error.what());  // what stands at the name cannot be told
+  }
   return writeOver(file_, recordsOffset_, recordBytes_, bytesOf(records));
 }
 
 SaveOutcome SaveFile::saveOver(const PartyRecords& records) {
-  if (!console::identityAt(path(), file_.calls())) {
-    return notSaved(quoted(path()) + " " + describeChange(DiskChange::kRemoved));
-  }
   try {
+    if (!console::identityAt(path(), file_.calls())) {
+      return notSaved(quoted(path()) + " " + describeChange(DiskChange::kRemoved));
+    }
     console::BinaryFile target = console::BinaryFile::openExisting(path(), file_.calls());
     if (target.readOnly()) return notSaved(quoted(path()) + " is read-only");
     const std::int64_t length = target.length();

@@ -66,7 +66,8 @@ class SaveFile {
   std::filesystem::path backupMade() const { return backupMade_ ? backup_ : std::filesystem::path(); }
 
   // Compares what stands at the path now with the file as loaded: its device and
-  // inode, length, modification time and record bytes.
+  // inode, length, modification time and record bytes. A path that cannot be examined
+  // is a console::FileError.
   DiskChange changeOnDisk() const;
 
   // Writes records 1 to partySize back where they were read, in one write flushed to

@@ -97,13 +97,13 @@ Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
   // The name the screen shows for the slot, so the record reads like the row it came from.
   const std::string& name = c.state.items.itemName(shownItemNumber(slotItemNumber(image)));
   try {
-    data::appendExtraRecord(c.state.extraDbFileName, image, name);
+    data::appendExtraRecord(c.state.extraDbFileName, image, name, *c.state.fileCalls);
   } catch (const console::FileError& error) {
     reportFailure(c.con, std::string("Not copied: ") + error.what());
     return Next::kRedraw;
   }
   try {
-    c.state.extraItems.load(c.state.extraDbFileName);
+    c.state.extraItems.load(c.state.extraDbFileName, *c.state.fileCalls);
   } catch (const console::FileError& error) {
     reportFailure(c.con, std::string("Copied, but not reloaded: ") + error.what());
   }

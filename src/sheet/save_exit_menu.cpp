@@ -45,7 +45,12 @@ bool agreesToWriteOver(Console& con, const std::string& what) {
 
 data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
   if (!state.saveFile || state.saveFile->readOnly()) return app::saveCharacters(state);
-  const data::DiskChange change = state.saveFile->changeOnDisk();
+  data::DiskChange change = data::DiskChange::kNone;
+  try {
+    change = state.saveFile->changeOnDisk();
+  } catch (const console::FileError& error) {
+    return {false, error.what(), data::FileState::kUntouched};
+  }
   if (change == data::DiskChange::kNone) return app::saveCharacters(state);
   const std::string what = "\"" + state.saveFile->path().string() + "\" " + data::describeChange(change);
   if (change == data::DiskChange::kRemoved) {
