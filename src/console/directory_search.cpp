@@ -82,10 +82,12 @@ struct OpenDirectory {
 };
 
 // Symbolic links count as what they point to; an entry gone since it was listed, or a
-// link to nothing, is not a file.
-bool isRegularFile(const fs::path& path, FileCalls& calls) {
+// link to nothing or round in a loop, is not a file. Any other failure is the disk's.
+bool isRegularFile(const fs::path& directory, const std::string& name, FileCalls& calls) {
   struct stat info {};
-  return calls.stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+  if (calls.stat((directory / name).c_str(), &info) == 0) return S_ISREG(info.st_mode);
+  if (missingDirectory(errno) || errno == ELOOP) return false;
+  throw FileError("cannot examine \"" + (directory / name).string() + "\": " + std::strerror(errno));
 }
 
 }  // namespace
@@ -109,7 +111,7 @@ std::vector<FoundFile> findFiles(const fs::path& directory, std::string_view mas
     }
     std::string name = entry->d_name;
     if (name == "." || name == "..") continue;
-    if (!matchesWildcard(name, mask) || !isRegularFile(searched / name, calls)) continue;
+    if (!matchesWildcard(name, mask) || !isRegularFile(searched, name, calls)) continue;
     found.push_back(FoundFile{toUpper(name), std::move(name)});
   }
   return found;

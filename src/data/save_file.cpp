@@ -60,12 +60,9 @@ DiskChange SaveFile::changeOnDisk() const {
   if (!now) return DiskChange::kRemoved;
   if (!now->sameFile(identity_)) return DiskChange::kReplaced;
   if (now->length != identity_.length || now->modifiedNs != identity_.modifiedNs) return DiskChange::kChanged;
-  // A write within the same tick of the clock leaves the time as it was.
-  try {
-    if (file_.readAt(recordsOffset_, recordBytes_.size()) != recordBytes_) return DiskChange::kChanged;
-  } catch (const console::FileError&) {
-    return DiskChange::kChanged;
-  }
+  // A write within the same tick of the clock leaves the time as it was. A read that
+  // fails is told as itself, not as a change someone else made.
+  if (file_.readAt(recordsOffset_, recordBytes_.size()) != recordBytes_) return DiskChange::kChanged;
   return DiskChange::kNone;
 }
 
@@ -138,6 +135,7 @@ SaveOutcome SaveFile::writeOver(console::BinaryFile& file, std::int64_t offset,
     } catch (const console::FileError&) {
       outcome.file = FileState::kMayBeDamaged;
     }
+    if (&file == &file_) takeOwnWritesAsLoaded();
     return outcome;
   } catch (const console::FileError& error) {
     return notSaved(error.what());
@@ -151,6 +149,17 @@ SaveOutcome SaveFile::writeOver(console::BinaryFile& file, std::int64_t offset,
     identity_ = {};  // unknown: the next save then asks rather than writes blind
   }
   return SaveOutcome{true, "", FileState::kUntouched};
+}
+
+// The editor's own failed write and the putting back changed the file's time, and
+// perhaps its bytes: that is no change by anyone else, and must not stop the next try.
+void SaveFile::takeOwnWritesAsLoaded() {
+  try {
+    identity_ = file_.identity();
+    recordBytes_ = file_.readAt(recordsOffset_, recordBytes_.size());
+  } catch (const console::FileError&) {
+    identity_ = {};  // unknown: the next save then asks rather than writes blind
+  }
 }
 
 }  // namespace data

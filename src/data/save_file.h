@@ -86,6 +86,7 @@ class SaveFile {
         recordsOffset_(recordsOffsetFor(identity.length, partySize)), recordBytes_(std::move(recordBytes)) {}
 
   std::vector<std::uint8_t> bytesOf(const PartyRecords& records) const;
+  void takeOwnWritesAsLoaded();
   // Writes bytes at offset of file, whose bytes there are original; on success, file is
   // the one loaded from then on.
   SaveOutcome writeOver(console::BinaryFile& file, std::int64_t offset,

@@ -1,0 +1,228 @@
+// Each file operation of a saved-game load, a save and the backup before it, failing in
+// turn: the message names the file, the files keep their bytes, the party in memory stays.
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/editor_state.h"
+#include "console/faulty_file_calls.h"
+#include "data/save_backup.h"
+#include "data/save_file.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace data {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Bytes;
+using test_support::readFileBytes;
+using test_support::writeFileBytes;
+using Call = test_support::FaultyFileCalls::Call;
+using Fault = std::function<void(test_support::FaultyFileCalls&)>;
+
+constexpr std::size_t kLeadingBytes = 3000;
+constexpr std::size_t kPartyBytes = 4 * 584;
+
+Bytes patterned(std::size_t length, unsigned seed) {
+  Bytes bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
+  return bytes;
+}
+
+bool says(const std::string& message, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts) {
+    if (message.find(part) == std::string::npos) return false;
+  }
+  return true;
+}
+
+// GAME1.DBS loaded through the editor's state with two edits in memory; GAME2.DBS
+// beside it to load next. The faults are put on after the first load.
+class Party {
+ public:
+  explicit Party(bool backup = false) {
+    writeFileBytes(game1, original1);
+    writeFileBytes(game2, original2);
+    state.fileCalls = &calls;
+    state.backupBeforeFirstSave = backup;
+    state.saveFileName = game1.string();
+    app::loadCharacters(state);
+    state.records[0].setWord(offset::kHitPoints, 999);
+    state.records[3].setWord(offset::kHitPoints, 7);
+    edited = state.records;
+  }
+  Bytes editedFile() const {
+    Bytes bytes = original1;
+    for (int i = 0; i < 4; ++i) {
+      std::copy(edited[i].bytes.begin(), edited[i].bytes.end(), bytes.begin() + kLeadingBytes + 584 * i);
+    }
+    return bytes;
+  }
+  void liftFaults() { calls = test_support::FaultyFileCalls{}; }
+
+  test_support::TempDir temp{"flt"};
+  const fs::path game1 = temp.path() / "GAME1.DBS";
+  const fs::path game2 = temp.path() / "GAME2.DBS";
+  const Bytes original1 = patterned(kLeadingBytes + kPartyBytes, 3);
+  const Bytes original2 = patterned(kLeadingBytes + kPartyBytes, 50);
+  // Outlives the state, whose open file goes on calling it.
+  test_support::FaultyFileCalls calls;
+  app::EditorState state;
+  PartyRecords edited{};
+};
+
+// Loading another saved game that fails keeps the one loaded, with its edits, and a
+// save afterwards still goes to it.
+TEST(SavedGameLoadFaults, KeepTheGameLoadedAndItsEdits) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"the name cannot be examined", [](auto& c) { c.failCall(Call::kStat, EIO, "GAME2.DBS"); },
+       {"cannot open \"", "GAME2.DBS\": Input/output error"}},
+      {"the file may be neither written nor read",
+       [](auto& c) {
+         c.refuseWritingWith = EACCES;
+         c.refuseReadingWith = EACCES;
+         c.refusedName = "GAME2.DBS";
+       },
+       {"cannot open \"", "GAME2.DBS\": Permission denied"}},
+      {"the open fails on the disk", [](auto& c) { c.failCall(Call::kOpen, EIO, "GAME2.DBS"); },
+       {"cannot open \"", "GAME2.DBS\": Input/output error"}},
+      {"the opened file cannot be examined", [](auto& c) { c.failCall(Call::kFstat, EIO, "GAME2.DBS"); },
+       {"cannot examine \"", "GAME2.DBS\": Input/output error"}},
+      {"its length cannot be taken", [](auto& c) { c.failCall(Call::kFstat, EIO, "GAME2.DBS", 1); },
+       {"cannot examine \"", "GAME2.DBS\": Input/output error"}},
+      {"the records cannot be read", [](auto& c) { c.failCall(Call::kPread, EIO, "GAME2.DBS"); },
+       {"cannot read \"", "GAME2.DBS\": Input/output error"}},
+      {"the records' offset is refused", [](auto& c) { c.failCall(Call::kPread, EINVAL, "GAME2.DBS"); },
+       {"cannot read \"", "GAME2.DBS\": Invalid argument"}},
+      {"the file ends before the records do", [](auto& c) { c.failCall(Call::kPread, 0, "GAME2.DBS"); },
+       {"unexpected end of \"", "GAME2.DBS\""}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Party p;
+    c.fault(p.calls);
+    p.state.saveFileName = p.game2.string();
+    try {
+      app::loadCharacters(p.state);
+      ADD_FAILURE() << "loaded";
+    } catch (const console::FileError& error) {
+      EXPECT_TRUE(says(error.what(), c.says)) << error.what();
+    }
+    EXPECT_EQ(p.state.records, p.edited);
+    ASSERT_TRUE(p.state.saveFile);
+    EXPECT_EQ(p.state.saveFile->path(), p.game1);
+    EXPECT_EQ(readFileBytes(p.game1), p.original1);
+    EXPECT_EQ(readFileBytes(p.game2), p.original2);
+
+    p.liftFaults();
+    EXPECT_TRUE(app::saveCharacters(p.state).saved);
+    EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
+  }
+}
+
+// A save that fails says why, never that it saved; the file keeps its bytes (put back
+// where a write reached them) and the edits stay in memory for the next try.
+TEST(SaveFaults, NeverPassForASaveAndLeaveTheFileAsItWas) {
+  struct Case {
+    const char* name;
+    Fault fault;
+    std::vector<std::string> says;
+    FileState file;
+  };
+  const Case cases[] = {
+      {"the name cannot be examined", [](auto& c) { c.failCall(Call::kStat, EIO, "GAME1.DBS"); },
+       {"cannot examine \"", "GAME1.DBS\": Input/output error"}, FileState::kUntouched},
+      {"the records cannot be read back to compare", [](auto& c) { c.failCall(Call::kPread, EIO, "GAME1.DBS"); },
+       {"cannot read \"", "GAME1.DBS\": Input/output error"}, FileState::kUntouched},
+      {"the write fails", [](auto& c) { c.failCall(Call::kPwrite, EIO, "GAME1.DBS"); },
+       {"cannot write \"", "GAME1.DBS\": Input/output error"}, FileState::kUntouched},
+      {"the write's offset is refused", [](auto& c) { c.failCall(Call::kPwrite, EINVAL, "GAME1.DBS"); },
+       {"cannot write \"", "GAME1.DBS\": Invalid argument"}, FileState::kUntouched},
+      {"the write comes up short", [](auto& c) { c.writeFaults = {{100, 0}}; },
+       {"cannot write \"", "only 100 of 2336 bytes"}, FileState::kRestored},
+      {"the flush fails", [](auto& c) { c.failCall(Call::kFsync, EIO, "GAME1.DBS"); },
+       {"cannot flush \"", "GAME1.DBS\" to disk: Input/output error"}, FileState::kRestored},
+      {"the flush of the bytes put back fails too", [](auto& c) { c.fsyncErrors = {EIO, EIO}; },
+       {"cannot flush \"", "GAME1.DBS\" to disk: Input/output error"}, FileState::kMayBeDamaged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Party p;
+    c.fault(p.calls);
+    const SaveOutcome outcome = app::saveCharacters(p.state);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.backupFailed);
+    EXPECT_TRUE(says(outcome.problem, c.says)) << outcome.problem;
+    EXPECT_EQ(outcome.file, c.file);
+    // Even after a failed flush the bytes put back are what the file holds now.
+    EXPECT_EQ(readFileBytes(p.game1), p.original1);
+    EXPECT_EQ(p.state.records, p.edited);
+
+    p.liftFaults();
+    EXPECT_TRUE(app::saveCharacters(p.state).saved);
+    EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
+  }
+}
+
+// The operations of the backup that the backup's own tests do not fail: each stops the
+// save before the saved game is touched and leaves no copy behind.
+TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
+  struct Case {
+    const char* name;
+    std::function<void(test_support::FaultyFileCalls&, const fs::path& directory)> fault;
+    std::vector<std::string> says;
+  };
+  const Case cases[] = {
+      {"the saved game's length cannot be taken",
+       [](auto& c, auto&) { c.failCall(Call::kFstat, EIO, "GAME1.DBS"); },
+       {"cannot examine \"", "GAME1.DBS\": Input/output error"}},
+      {"the backup's name cannot be examined",
+       [](auto& c, auto&) { c.failCall(Call::kStat, EIO, "GAME1.BAK"); },
+       {"cannot examine \"", "GAME1.BAK\": Input/output error"}},
+      {"the saved game cannot be read for the copy",
+       // The first read is the save's look at the records; the second is the copy's.
+       [](auto& c, auto&) { c.failCall(Call::kPread, EIO, "GAME1.DBS", 1); },
+       {"cannot read \"", "GAME1.DBS\": Input/output error"}},
+      {"the copy cannot be closed",
+       [](auto& c, auto&) { c.failCall(Call::kClose, EIO, ".GAME1.BAK.tmp"); },
+       {"cannot close \"", ".GAME1.BAK.tmp\": Input/output error"}},
+      {"the directory cannot be opened to flush it",
+       [](auto& c, const fs::path& directory) { c.failCall(Call::kOpen, EIO, directory.filename().string()); },
+       {"cannot open the directory \"", "Input/output error"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Party p(true);
+    c.fault(p.calls, p.temp.path());
+    const SaveOutcome outcome = app::saveCharacters(p.state);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_TRUE(outcome.backupFailed);
+    EXPECT_TRUE(says(outcome.problem, c.says)) << outcome.problem;
+    EXPECT_EQ(outcome.file, FileState::kUntouched);
+    EXPECT_EQ(readFileBytes(p.game1), p.original1);
+    EXPECT_FALSE(fs::exists(p.temp.path() / ".GAME1.BAK.tmp"));
+    EXPECT_EQ(p.state.records, p.edited);
+    // The one fault after the rename leaves a whole copy in place, never a part of one.
+    if (fs::exists(p.temp.path() / "GAME1.BAK")) {
+      EXPECT_EQ(readFileBytes(p.temp.path() / "GAME1.BAK"), p.original1);
+    }
+
+    p.liftFaults();
+    EXPECT_TRUE(app::saveCharacters(p.state).saved);
+    EXPECT_EQ(readFileBytes(p.temp.path() / "GAME1.BAK"), p.original1);
+    EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
+  }
+}
+
+}  // namespace
+}  // namespace data
