@@ -375,6 +375,8 @@ class Append {
   [[noreturn]] void failAndUndo(std::string_view what, int error) {
     if (created_) {
       calls_.unlink(path_.c_str());
+    } else if (lengthBefore_ < 0) {
+      // the length was never taken: nothing was written either
     } else if (fd_ >= 0) {
       calls_.ftruncate(fd_, lengthBefore_);
     } else {
@@ -388,7 +390,7 @@ class Append {
   FileCalls& calls_;
   int fd_ = -1;
   bool created_ = false;
-  off_t lengthBefore_ = 0;
+  off_t lengthBefore_ = -1;
 };
 
 }  // namespace
