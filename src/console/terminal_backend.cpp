@@ -523,6 +523,11 @@ class FrameWriter {
             std::string(tiparm(setForeground_.c_str(), 1)) == "\x1b[31m" &&
             std::string(tiparm(setForeground_.c_str(), 9)) == "\x1b[91m" &&
             std::string(tiparm(setBackground_.c_str(), 4)) == "\x1b[44m";
+    // The common case again: ANSI cursor addresses, built here as setPen builds colours;
+    // tiparm costs a printf for each, and a first frame needs hundreds.
+    ansiMoveTo_ = moveTo_ == "\x1b[%i%p1%d;%p2%dH";
+    ansiColumnAddress_ = columnAddress_ == "\x1b[%i%p1%dG";
+    ansiRowAddress_ = rowAddress_ == "\x1b[%i%p1%dd";
     // Writing the bottom-right cell scrolls a terminal that wraps at once.
     lastCellScrolls_ = tigetflag("am") > 0 && tigetflag("xenl") <= 0;
     backgroundErase_ = tigetflag("bce") > 0;
@@ -651,13 +656,16 @@ class FrameWriter {
   // The shortest way there: a column move on the same row, a row move in the same
   // column, or the full cursor address.
   std::string cheapestJump(int row, int column) const {
-    std::string best = tiparm(moveTo_.c_str(), row - 1, column - 1);
+    std::string best = ansiMoveTo_ ? "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"
+                                   : std::string(tiparm(moveTo_.c_str(), row - 1, column - 1));
     if (cursorKnown_ && cursorRow_ == row && !columnAddress_.empty()) {
-      std::string same = tiparm(columnAddress_.c_str(), column - 1);
+      std::string same = ansiColumnAddress_ ? "\x1b[" + std::to_string(column) + "G"
+                                            : std::string(tiparm(columnAddress_.c_str(), column - 1));
       if (same.size() < best.size()) best = same;
     }
     if (cursorKnown_ && cursorColumn_ == column && !rowAddress_.empty()) {
-      std::string same = tiparm(rowAddress_.c_str(), row - 1);
+      std::string same = ansiRowAddress_ ? "\x1b[" + std::to_string(row) + "d"
+                                         : std::string(tiparm(rowAddress_.c_str(), row - 1));
       if (same.size() < best.size()) best = same;
     }
     return best;
@@ -713,6 +721,9 @@ class FrameWriter {
 
   std::string moveTo_, columnAddress_, rowAddress_, clear_, reset_, bold_, reverse_, setForeground_, setBackground_;
   bool ansi_ = false;
+  bool ansiMoveTo_ = false;
+  bool ansiColumnAddress_ = false;
+  bool ansiRowAddress_ = false;
   bool lastCellScrolls_ = false;
   bool backgroundErase_ = false;
   Pen pen_;

@@ -1,0 +1,134 @@
+// Whole-process figures through the pseudo-terminal: start-up to the first complete
+// sheet, peak memory of a session and the lone-Esc delay, each beside the floor programs
+// (one write of a painted screen, and the same screen through curses) in the same run.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "pty_harness.h"
+#include "screen_paint.h"
+
+namespace {
+
+using bench::Clock;
+using bench::PtySession;
+using namespace std::chrono_literals;
+
+constexpr std::string_view kSaveMenuFirstRow = "[Q]uit, No save";
+
+double median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  const std::size_t middle = values.size() / 2;
+  return values.size() % 2 != 0 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
+struct Run {
+  double milliseconds = 0;
+  long maxRssKiB = 0;
+};
+
+// A floor program from its start to its painted screen, then a key that ends it.
+Run runFloor(std::string_view program, const bench::GameDir& dir) {
+  PtySession session({bench::besideBenchmark(program).string()}, dir.path());
+  Clock::time_point painted;
+  if (!session.readUntilRow(25, PAINT_LAST_ROW, &painted)) throw std::runtime_error("floor program showed nothing");
+  Run run;
+  run.milliseconds = bench::millisecondsBetween(session.started(), painted);
+  run.maxRssKiB = session.finish("q").maxRssKiB;
+  return run;
+}
+
+// Esc, the save/exit menu, and Q: the end without saving.
+bench::Ending quitEditor(PtySession& session) {
+  session.write(bench::kEsc);
+  session.readUntilRow(1, kSaveMenuFirstRow);
+  return session.finish("Q");
+}
+
+Run runEditorStart(const bench::GameDir& dir) {
+  PtySession session({bench::besideBenchmark("v7edit").string(), "GAME1.DBS"}, dir.path());
+  Clock::time_point shown;
+  if (!session.readUntil([&] { return bench::sheetShown(session); }, &shown)) {
+    throw std::runtime_error("v7edit showed no sheet");
+  }
+  Run run;
+  run.milliseconds = bench::millisecondsBetween(session.started(), shown);
+  session.drain(50ms);
+  run.maxRssKiB = quitEditor(session).maxRssKiB;
+  return run;
+}
+
+// Each iteration starts the three programs in turn, so that the ratios compare runs
+// made under the same load. The iteration time is the editor's.
+void BM_StartUp(benchmark::State& run) {
+  const bench::GameDir dir;
+  std::vector<double> editor, trivial, curses;
+  for (auto _ : run) {
+    trivial.push_back(runFloor("v7bench-trivial-screen", dir).milliseconds);
+    curses.push_back(runFloor("v7bench-small-curses", dir).milliseconds);
+    editor.push_back(runEditorStart(dir).milliseconds);
+    run.SetIterationTime(editor.back() / 1000);
+  }
+  run.counters["editor_ms"] = median(editor);
+  run.counters["trivial_ms"] = median(trivial);
+  run.counters["small_curses_ms"] = median(curses);
+  run.counters["ratio_to_trivial"] = median(editor) / median(trivial);
+  run.counters["ratio_to_small_curses"] = median(editor) / median(curses);
+}
+BENCHMARK(BM_StartUp)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// A whole session: the sheet, the inventory, the browser and a page of it, back, the
+// chooser, a help page, and the end through the save/exit menu. Its peak resident set
+// beside the floor programs'.
+void BM_PeakMemory(benchmark::State& run) {
+  const bench::GameDir dir(16);
+  std::vector<double> editor, trivial, curses;
+  for (auto _ : run) {
+    trivial.push_back(static_cast<double>(runFloor("v7bench-trivial-screen", dir).maxRssKiB));
+    curses.push_back(static_cast<double>(runFloor("v7bench-small-curses", dir).maxRssKiB));
+    auto session = bench::startEditor(dir);
+    for (std::string_view key : {std::string_view("\t"), std::string_view("\r"), bench::kPgDn, bench::kEsc,
+                                 bench::kEsc, std::string_view("F"), bench::kPgDn, bench::kEsc, std::string_view("?"),
+                                 bench::kEsc}) {
+      session->press(key);
+    }
+    editor.push_back(static_cast<double>(quitEditor(*session).maxRssKiB));
+  }
+  run.counters["editor_kib"] = median(editor);
+  run.counters["trivial_kib"] = median(trivial);
+  run.counters["small_curses_kib"] = median(curses);
+  run.counters["ratio_to_small_curses"] = median(editor) / median(curses);
+  run.counters["ratio_to_trivial"] = median(editor) / median(trivial);
+}
+BENCHMARK(BM_PeakMemory)->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// A lone Esc on the sheet until the save/exit menu stands on the terminal; a key that
+// is no choice then leads back. The iteration time is the Esc's.
+void BM_LoneEscToSaveMenu(benchmark::State& run) {
+  const bench::GameDir dir;
+  auto session = bench::startEditor(dir);
+  std::vector<double> delays;
+  for (auto _ : run) {
+    const auto pressed = Clock::now();
+    session->write(bench::kEsc);
+    Clock::time_point shown;
+    if (!session->readUntilRow(1, kSaveMenuFirstRow, &shown)) {
+      run.SkipWithError("no save/exit menu");
+      return;
+    }
+    delays.push_back(bench::millisecondsBetween(pressed, shown));
+    run.SetIterationTime(delays.back() / 1000);
+    session->drain(50ms);
+    session->write("A");
+    session->readUntil([&] { return bench::sheetShown(*session); });
+    session->drain(50ms);
+  }
+  run.counters["esc_ms"] = median(delays);
+  run.counters["esc_ms_max"] = *std::max_element(delays.begin(), delays.end());
+}
+BENCHMARK(BM_LoneEscToSaveMenu)->Iterations(20)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
