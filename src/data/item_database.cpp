@@ -19,13 +19,13 @@ bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::File
   const auto bytes = console::readIfPresent(scenarioFile, kItemTableOffset,
                                             static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount, calls);
   for (auto& record : records_) record.bytes.fill(0);
-  fillNames();
-  if (!bytes) return false;
-  for (std::size_t i = 0; i < bytes->size(); ++i) {
-    records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = (*bytes)[i];
+  if (bytes) {
+    for (std::size_t i = 0; i < bytes->size(); ++i) {
+      records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = (*bytes)[i];
+    }
   }
   fillNames();
-  return true;
+  return bytes.has_value();
 }
 
 void ItemDatabase::fillNames() {
@@ -33,9 +33,9 @@ void ItemDatabase::fillNames() {
   for (int n = 0; n < kItemRecordCount; ++n) {
     const auto& b = records_[n].bytes;
     const auto end = std::find(b.begin(), b.begin() + kItemNameLength, 0);
-    std::string name(b.begin(), end);
-    name.resize(kItemNameLength, ' ');
-    names_[n] = name;
+    // In place: a reload then needs no allocation.
+    names_[n].assign(b.begin(), end);
+    names_[n].resize(kItemNameLength, ' ');
   }
   // "Wierd" is the original program's spelling, kept on purpose.
   names_[kWeirdItem] = cp437::fromUtf8("■ Wierd Item D00D! ■");
