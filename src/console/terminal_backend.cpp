@@ -4,6 +4,8 @@
 #include "console/terminal_backend.h"
 
 #include <curses.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -293,6 +295,66 @@ void removeRestoreHandlers() {
   }
   std::set_terminate(gPreviousTerminate);
   gPreviousTerminate = nullptr;
+}
+
+// ---- Resizes that land while a key is being read ---------------------------------------
+
+// ncurses turns SIGWINCH into KEY_RESIZE, but one that arrives while it is reading a key
+// is only noticed at the key after, so the screen would stay as it was (or say it is too
+// small) until the user types. The editor notes the signal too, and waits for the
+// keyboard with SIGWINCH let through only inside the wait, so none is missed.
+volatile std::sig_atomic_t gResizeSignalled = 0;
+struct sigaction gCursesResizeAction {};
+bool gResizeNoteInstalled = false;
+
+extern "C" void noteResize(int sig) {
+  gResizeSignalled = 1;
+  const auto cursesHandler = gCursesResizeAction.sa_handler;
+  if ((gCursesResizeAction.sa_flags & SA_SIGINFO) == 0 && cursesHandler != SIG_DFL && cursesHandler != SIG_IGN &&
+      cursesHandler != nullptr) {
+    cursesHandler(sig);
+  }
+}
+
+// After newterm(), which installs ncurses's own handler that this one calls on to.
+void installResizeNote() {
+  struct sigaction ours {};
+  ours.sa_handler = noteResize;
+  sigemptyset(&ours.sa_mask);
+  ours.sa_flags = SA_RESTART;
+  gResizeNoteInstalled = sigaction(SIGWINCH, &ours, &gCursesResizeAction) == 0;
+}
+
+void removeResizeNote() {
+  if (gResizeNoteInstalled) sigaction(SIGWINCH, &gCursesResizeAction, nullptr);
+  gResizeNoteInstalled = false;
+}
+
+enum class Wake { kInput, kResize };
+
+// Blocks until the keyboard has something to read (or has hung up, which the read then
+// tells) or the terminal has been resized.
+Wake waitForInputOrResize() {
+  sigset_t resize;
+  sigemptyset(&resize);
+  sigaddset(&resize, SIGWINCH);
+  sigset_t outside;
+  sigprocmask(SIG_BLOCK, &resize, &outside);
+  sigset_t inside = outside;
+  sigdelset(&inside, SIGWINCH);
+  Wake wake = Wake::kInput;
+  for (;;) {
+    if (gResizeSignalled) {
+      gResizeSignalled = 0;
+      wake = Wake::kResize;
+      break;
+    }
+    pollfd keyboard{STDIN_FILENO, POLLIN, 0};
+    const int ready = ppoll(&keyboard, 1, nullptr, &inside);
+    if (ready > 0 || (ready < 0 && errno != EINTR)) break;
+  }
+  sigprocmask(SIG_SETMASK, &outside, nullptr);
+  return wake;
 }
 
 // Only the character type: LC_ALL would also switch LC_NUMERIC and make the number
@@ -779,10 +841,28 @@ struct TerminalBackend::Terminal {
     refresh();
   }
 
+  // The size the last resize was handled at; curses may report the same one twice.
+  int handledRows = 0;
+  int handledColumns = 0;
+
+  // A resize the editor noticed before curses did: curses is told the size, then the
+  // screen follows it as for KEY_RESIZE.
+  void followTerminalSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return;
+    if (is_term_resized(size.ws_row, size.ws_col)) resizeterm(size.ws_row, size.ws_col);
+    int nowRows = 0;
+    int nowColumns = 0;
+    getmaxyx(stdscr, nowRows, nowColumns);
+    if (nowRows != handledRows || nowColumns != handledColumns) resized();
+  }
+
   void resized() {
     int rows = 0;
     int columns = 0;
     getmaxyx(stdscr, rows, columns);
+    handledRows = rows;
+    handledColumns = columns;
     tooSmall = smallerThanScreen(columns, rows);
     shown.reset();
     if (tooSmall) {
@@ -853,6 +933,9 @@ TerminalBackend::Terminal& TerminalBackend::started() {
 
   auto terminal = std::make_unique<Terminal>();
   terminal->screen = screen;
+  terminal->handledRows = rows;
+  terminal->handledColumns = columns;
+  installResizeNote();
   if (has_colors() && start_color() == OK) terminal->colors = COLORS;
   // curses has set up the terminal (alternate screen, keypad mode); from here the
   // editor's frames are its only output. Left as it is, curses would clear the screen
@@ -879,10 +962,20 @@ Keystroke TerminalBackend::nextKeystroke() {
     // Behind an Esc only input already waiting counts: a terminal sends Alt+key as Esc
     // and the key in one go, while a user pressing Esc and then a key does not.
     const bool onlyWaiting = terminal.keys.holdingEsc();
-    wtimeout(stdscr, onlyWaiting ? 0 : -1);
+    // What curses already holds or the keyboard has sent comes first; only then wait.
+    wtimeout(stdscr, 0);
     wint_t ch = 0;
     errno = 0;
-    const int status = wget_wch(stdscr, &ch);
+    int status = wget_wch(stdscr, &ch);
+    if (status == ERR && !onlyWaiting) {
+      if (waitForInputOrResize() == Wake::kResize) {
+        terminal.followTerminalSize();
+        continue;
+      }
+      wtimeout(stdscr, -1);
+      errno = 0;
+      status = wget_wch(stdscr, &ch);
+    }
     if (status == ERR) {
       if (onlyWaiting) {
         if (auto key = terminal.keys.inputIdle()) return *key;
@@ -892,7 +985,7 @@ Keystroke TerminalBackend::nextKeystroke() {
       throw InputClosed();           // end of input: the terminal hung up
     }
     if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
-      terminal.resized();
+      terminal.followTerminalSize();
       continue;
     }
     // Keys typed while the screen cannot be seen are not acted on.
@@ -909,6 +1002,7 @@ void TerminalBackend::shutdown() {
   if (!terminal_) return;
   gRepaintAfterResume = nullptr;
   gResumingTerminal = nullptr;
+  removeResizeNote();
   stopCurses(terminal_->screen);
   terminal_.reset();
 }

@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vterm.h>
@@ -85,14 +86,17 @@ struct VTermCallbacks {
     return 1;
   }
   static int termProp(VTermProp prop, VTermValue* value, void* user) {
-    if (prop == VTERM_PROP_ALTSCREEN) static_cast<TerminalSession*>(user)->altScreen_ = value->boolean;
+    auto* self = static_cast<TerminalSession*>(user);
+    if (prop == VTERM_PROP_ALTSCREEN) self->altScreen_ = value->boolean;
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible_ = value->boolean;
     return 1;
   }
   // Answers to the program's terminal queries go back to it, as a real terminal's would.
   static void output(const char* bytes, size_t length, void* user) {
     auto* self = static_cast<TerminalSession*>(user);
     while (length > 0) {
-      ssize_t n = ::write(self->master_, bytes, length);
+      if (self->master_ < 0) return;  // hung up
+    ssize_t n = ::write(self->master_, bytes, length);
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) return;
       bytes += n;
@@ -216,9 +220,12 @@ std::optional<ExitStatus> TerminalSession::waitForExit(std::chrono::milliseconds
   auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!status_) {
     int status = 0;
-    pid_t done = waitpid(pid_, &status, WNOHANG);
+    rusage usage{};
+    pid_t done = wait4(pid_, &status, WNOHANG, &usage);
     if (done == pid_) {
       ExitStatus result;
+      result.cpuSeconds = static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
       result.exited = WIFEXITED(status);
       if (result.exited) result.code = WEXITSTATUS(status);
       if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
@@ -282,6 +289,22 @@ std::string TerminalSession::dump() const {
     out << (row < 10 ? " " : "") << row << "|" << trimmedRow(row) << "\n";
   }
   return out.str();
+}
+
+void TerminalSession::resize(int rows, int columns) {
+  rows_ = rows;
+  columns_ = columns;
+  vterm_set_size(vterm_, rows, columns);
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  if (ioctl(master_, TIOCSWINSZ, &size) != 0) throw std::runtime_error(std::string("TIOCSWINSZ: ") + std::strerror(errno));
+}
+
+void TerminalSession::hangUp() {
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  hungUp_ = true;
 }
 
 termios TerminalSession::masterTermios() const {

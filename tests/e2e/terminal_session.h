@@ -54,6 +54,7 @@ struct ExitStatus {
   bool exited = false;  // ended through exit(); code is valid
   int code = -1;
   int signal = 0;       // the signal that killed it, when not exited
+  double cpuSeconds = 0;  // user and system time it used in all
 };
 
 // ANSI palette index (0-15) to DOS colour number: red and blue swap places, the
@@ -111,6 +112,15 @@ class TerminalSession {
   int cursorColumn() const { return cursorColumn_; }
   // True while the program has the terminal's alternate screen switched on.
   bool altScreen() const { return altScreen_; }
+  // Whether the program has the cursor shown.
+  bool cursorVisible() const { return cursorVisible_; }
+
+  // Gives the terminal a new size, as a user dragging the window's corner does: the
+  // program gets SIGWINCH and the emulator's screen takes the new size.
+  void resize(int rows, int columns);
+  // Closes the terminal's side of the pty, as a terminal window closed under the
+  // program does. Nothing can be sent or read afterwards.
+  void hangUp();
 
   // The terminal's line settings as the program left them (readable after it ended,
   // since this side of the pty stays open).
@@ -134,6 +144,7 @@ class TerminalSession {
   int cursorRow_ = 1;
   int cursorColumn_ = 1;
   bool altScreen_ = false;
+  bool cursorVisible_ = true;
 };
 
 // The tests' temporary directory and file helpers, under the names e2e tests know them by.

@@ -1,0 +1,253 @@
+// The terminal failing the editor on every screen: a signal, the terminal hung up, a
+// resize below 80x25 and back, a terminal without colours. The terminal must come back
+// as it was and the saved game untouched.
+#include <pty.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "e2e/editor_session.h"
+#include "support/terminal_mode.h"
+
+namespace e2e {
+namespace {
+
+constexpr std::string_view kBrowserCommands1 =
+    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec";
+
+// A screen of the editor: the keys from the sheet of character 1 that open it, and
+// what shows it is fully drawn.
+struct ScreenCase {
+  const char* name;
+  std::function<void(TerminalSession&)> open;
+  std::function<bool(const TerminalSession&)> shown;
+};
+
+bool sheetShown(const TerminalSession& s) {
+  return s.rowText(1).starts_with("[1/") && s.trimmedRow(24) == kSheetCommands2;
+}
+bool inventoryShown(const TerminalSession& s) { return s.rowText(2).starts_with("∩«Primary"); }
+
+const ScreenCase kSheet{"sheet", [](TerminalSession&) {}, sheetShown};
+const ScreenCase kNumberPrompt{"number prompt", [](TerminalSession& s) { s.send("S"); },
+                               [](const TerminalSession& s) { return s.screenContains("Enter Number for"); }};
+const ScreenCase kHelp{"help", [](TerminalSession& s) { s.send("?"); },
+                       [](const TerminalSession& s) { return s.screenContains("Hit a key or Esc to Quit"); }};
+const ScreenCase kSaveMenu{"save menu", [](TerminalSession& s) { s.send("\x1b"); },
+                           [](const TerminalSession& s) {
+                             return s.trimmedRow(3) == "E[x]it, Save and Exit Program";
+                           }};
+const ScreenCase kInventory{"inventory", [](TerminalSession& s) { s.send("\t"); }, inventoryShown};
+const ScreenCase kBrowser{"browser",
+                          [](TerminalSession& s) {
+                            s.send("\t");
+                            s.waitFor([&] { return inventoryShown(s); });
+                            s.pressKey(VTERM_KEY_INS);
+                          },
+                          [](const TerminalSession& s) { return s.trimmedRow(24) == kBrowserCommands1; }};
+const ScreenCase kChooser{"chooser", [](TerminalSession& s) { s.send("F"); },
+                          [](const TerminalSession& s) { return s.screenContains("GAME1   .DBS"); }};
+
+const std::vector<ScreenCase>& everyScreen() {
+  static const std::vector<ScreenCase> screens = {kSheet, kNumberPrompt, kHelp, kSaveMenu,
+                                                  kInventory, kBrowser, kChooser};
+  return screens;
+}
+
+// The line settings of a terminal no program has touched.
+termios pristineTermios() {
+  int master = -1;
+  int slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty failed");
+  termios settings{};
+  tcgetattr(slave, &settings);
+  close(slave);
+  close(master);
+  return settings;
+}
+
+testing::AssertionResult sameLineSettings(const termios& now, const termios& before) {
+  if (now.c_iflag != before.c_iflag || now.c_oflag != before.c_oflag || now.c_lflag != before.c_lflag ||
+      now.c_cflag != before.c_cflag) {
+    return testing::AssertionFailure() << std::hex << "iflag " << now.c_iflag << " oflag " << now.c_oflag
+                                       << " lflag " << now.c_lflag << " cflag " << now.c_cflag;
+  }
+  return testing::AssertionSuccess();
+}
+
+// The session's screen, row by row.
+std::vector<std::string> rowsOf(const TerminalSession& s) {
+  std::vector<std::string> rows;
+  for (int row = 1; row <= s.rows(); ++row) rows.push_back(s.rowText(row));
+  return rows;
+}
+
+struct SignalCase {
+  int sig;
+  const char* says;
+};
+
+// Every fatal signal on every screen: the terminal is handed back line-mode, on the
+// normal screen with the cursor shown, and the user is told nothing was saved.
+TEST(TerminalSignals, OnEveryScreenRestoreTheTerminalAndSayNothingWasSaved) {
+  const SignalCase signals[] = {
+      {SIGINT, "v7edit: interrupted (Ctrl-C); nothing was saved on the way out."},
+      {SIGTERM, "v7edit: terminated; nothing was saved on the way out."},
+      {SIGHUP, "v7edit: the terminal hung up; nothing was saved on the way out."},
+  };
+  const termios before = pristineTermios();
+  for (const ScreenCase& screen : everyScreen()) {
+    for (const SignalCase& c : signals) {
+      SCOPED_TRACE(std::string(screen.name) + ", " + strsignal(c.sig));
+      EditorRun editor;
+      ASSERT_TRUE(editor.started());
+      const auto original = readFileBytes(editor.game.gameFile(0));
+      TerminalSession& session = editor.session;
+      screen.open(session);
+      ASSERT_TRUE(editor.until([&] { return screen.shown(session); }, screen.name));
+      ASSERT_TRUE(session.altScreen());
+
+      kill(session.pid(), c.sig);
+      const auto status = session.waitForExit();
+      ASSERT_TRUE(status) << "still running";
+      EXPECT_FALSE(status->exited);
+      EXPECT_EQ(status->signal, c.sig) << "ended by the signal, as the shell expects";
+      EXPECT_FALSE(session.altScreen());
+      EXPECT_TRUE(session.cursorVisible());
+      EXPECT_TRUE(sameLineSettings(session.masterTermios(), before));
+      EXPECT_TRUE(session.screenContains(c.says)) << session.dump();
+      EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
+    }
+  }
+}
+
+// The terminal closed under the editor: it ends at once instead of reading a dead
+// terminal over and over, whether SIGHUP reaches it or a shell had it ignored.
+TEST(TerminalHangUp, OnEveryScreenEndsTheProgramWithoutSpinning) {
+  struct Way {
+    const char* name;
+    const char* shellLine;
+  };
+  const Way ways[] = {
+      {"SIGHUP delivered", "exec \"$0\" \"$@\""},
+      {"SIGHUP ignored", "trap '' HUP; exec \"$0\" \"$@\""},
+  };
+  for (const Way& way : ways) {
+    for (const ScreenCase& screen : everyScreen()) {
+      SCOPED_TRACE(std::string(way.name) + ", " + screen.name);
+      SampleGame game;
+      const auto original = readFileBytes(game.gameFile(0));
+      SessionOptions options = editorOptions(game.dir(), {});
+      options.argv = {"/bin/sh", "-c", way.shellLine, V7EDIT_BINARY, "GAME1.DBS"};
+      TerminalSession session(options);
+      ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+      screen.open(session);
+      ASSERT_TRUE(session.waitFor([&] { return screen.shown(session); })) << session.dump();
+
+      session.hangUp();
+      const auto status = session.waitForExit();
+      ASSERT_TRUE(status) << "still running after the hang-up";
+      // A loop on a dead terminal burns the whole wait; a start-up and exit take little.
+      EXPECT_LT(status->cpuSeconds, 2.0);
+      EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+    }
+  }
+}
+
+// Below 80x25 the editor says what it needs; back at 80x25 the screen it was on comes
+// back exactly as it was, and takes keys again.
+TEST(TerminalResize, BelowTheScreenSaysSoAndBackRedrawsTheScreenItWasOn) {
+  const ScreenCase screens[] = {kSheet, kInventory, kBrowser, kChooser, kHelp};
+  for (const ScreenCase& screen : screens) {
+    SCOPED_TRACE(screen.name);
+    EditorRun editor;
+    ASSERT_TRUE(editor.started());
+    TerminalSession& session = editor.session;
+    screen.open(session);
+    ASSERT_TRUE(editor.until([&] { return screen.shown(session); }, screen.name));
+    const std::vector<std::string> drawn = rowsOf(session);
+
+    session.resize(20, 70);
+    ASSERT_TRUE(editor.text("v7edit needs an 80x25 terminal; this one is 70x20."));
+    session.resize(25, 80);
+    ASSERT_TRUE(editor.until([&] { return rowsOf(session) == drawn; }, "the screen as it was"));
+    EXPECT_TRUE(session.running());
+  }
+}
+
+// Keys typed while the screen is too small to see are not acted on, and a resize back
+// that comes while such a key is still being read is not lost.
+TEST(TerminalResize, KeysWhileTooSmallAreNotActedOn) {
+  struct Case {
+    const char* name;
+    const char* keys;
+  };
+  const Case cases[] = {
+      {"Esc, the save menu", "\x1b"},
+      {"Tab, the inventory", "\t"},
+      {"F, the chooser", "F"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EditorRun editor;
+    ASSERT_TRUE(editor.started());
+    const auto original = readFileBytes(editor.game.gameFile(0));
+    const std::vector<std::string> drawn = rowsOf(editor.session);
+    editor.session.resize(24, 80);
+    ASSERT_TRUE(editor.text("v7edit needs an 80x25 terminal; this one is 80x24."));
+    editor.send(c.keys);
+    editor.session.resize(25, 80);
+    ASSERT_TRUE(editor.until([&] { return rowsOf(editor.session) == drawn; }, "the sheet as it was"));
+    EXPECT_TRUE(editor.session.running());
+    EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
+  }
+}
+
+// Terminals that show no colour: the text is all there, and the line the cursor is on
+// stands out in reverse video.
+TEST(MonochromeTerminals, ShowTheSheetAndMarkTheCursorLineInReverse) {
+  for (const char* term : {"vt100", "xterm-mono"}) {
+    SCOPED_TRACE(term);
+    SampleGame game;
+    SessionOptions options = editorOptions(game.dir(), {"GAME1.DBS"});
+    options.env["TERM"] = term;
+    TerminalSession session(options);
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    EXPECT_EQ(session.trimmedRow(23), kSheetCommands1);
+    EXPECT_TRUE(session.screenContains("Saved Game:GAME1.DBS")) << session.dump();
+
+    session.send("\t");
+    ASSERT_TRUE(session.waitFor([&] { return inventoryShown(session); })) << session.dump();
+    EXPECT_TRUE(session.cell(3, 1).reverse) << "slot 1, the cursor's line";
+    EXPECT_FALSE(session.cell(4, 1).reverse) << "slot 2";
+    session.pressKey(VTERM_KEY_DOWN);
+    ASSERT_TRUE(session.waitFor([&] { return session.cell(4, 1).reverse; })) << session.dump();
+    EXPECT_FALSE(session.cell(3, 1).reverse);
+
+    session.send("\x1b");
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    session.send("F");
+    ASSERT_TRUE(session.waitForText("GAME1   .DBS")) << session.dump();
+    EXPECT_TRUE(session.cell(2, 66).reverse) << "the chooser's first name, under the cursor";
+    EXPECT_FALSE(session.cell(3, 66).reverse);
+    session.send("\x1b");
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    session.send("\x1b");
+    ASSERT_TRUE(session.waitFor([&] { return kSaveMenu.shown(session); })) << session.dump();
+    session.send("Q");
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(status->exited);
+    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(test_support::cookedWithEcho(session.masterTermios()));
+  }
+}
+
+}  // namespace
+}  // namespace e2e
