@@ -6,6 +6,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -163,8 +164,20 @@ std::size_t PtySession::press(std::string_view keys) {
   return drain();
 }
 
+void PtySession::resize(int rows, int columns) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);  // the kernel sends the program SIGWINCH
+  vterm_set_size(vterm_, rows, columns);
+}
+
 std::size_t PtySession::repaint() {
-  kill(pid_, SIGWINCH);
+  // One column wider and back: a resize to the size the program already has may be
+  // taken for none. The wider screen is still large enough, so it is drawn, not refused.
+  resize(25, 81);
+  drain();
+  resize(25, 80);
   return drain();
 }
 

@@ -95,7 +95,7 @@ class PtySession {
   std::size_t drain(std::chrono::milliseconds quiet = 120ms);
   // The keys, then drain(): the bytes the program wrote in answer.
   std::size_t press(std::string_view keys);
-  // A SIGWINCH at the same size: the program paints its current screen again in full.
+  // The program paints its current screen again in full after a resize; gives the bytes.
   std::size_t repaint();
 
   // The row as the emulator shows it, trailing blanks dropped.
@@ -108,6 +108,7 @@ class PtySession {
 
  private:
   bool pump(int timeoutMs);
+  void resize(int rows, int columns);
 
   int master_ = -1;
   pid_t pid_ = -1;
