@@ -1,6 +1,5 @@
-// What one full redraw of each screen costs in the process, on the virtual console:
-// the sheet, the inventory, the browser, the chooser, a help page and the save menu;
-// beside them the browser's page redraw, the number templates and the database load.
+// One full redraw of each screen in the process, on the virtual console (sheet, inventory,
+// browser, chooser, help page, save menu), and the browser page, templates and item load.
 #include <benchmark/benchmark.h>
 
 #include <string>

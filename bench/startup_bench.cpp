@@ -1,9 +1,9 @@
-// Whole-process figures through the pseudo-terminal: start-up to the first complete
-// sheet, peak memory of a session and the lone-Esc delay, each beside the floor programs
-// (one write of a painted screen, and the same screen through curses) in the same run.
+// Start-up to the first complete sheet, a session's peak memory and the lone-Esc delay,
+// through the pty, beside the one-write and the small curses program in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 

@@ -1,6 +1,5 @@
-// What a key costs on the wire: the real v7edit in a pseudo-terminal, scripted on every
-// screen, the bytes it writes for each key beside a full repaint of the same screen.
-// The time of these runs is only the wait that tells a key's answer is complete.
+// What a key costs on the wire: v7edit in the pty, scripted on every screen, the bytes it
+// writes for each key beside a full repaint of the same screen.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -33,6 +32,7 @@ Tally pressAll(PtySession& session, const Script& keys) {
   return tally;
 }
 
+// The time of these runs is only the wait that tells a key's answer is complete.
 // Each iteration runs one script of the list in turn. The counters, per script:
 // bytes_per_key and bytes_per_command (the whole script), full_repaint_bytes of the
 // screen as it stands before the first iteration, share_of_repaint, and for the list
