@@ -195,6 +195,13 @@ const Case kCases[] = {
      false, {"File too large", "Nothing was written"}, kOriginal},
     {"read-only", [](Fixture& f) { f.calls.refuseWritingWith = EACCES; }, kNothing, "", false,
      {"Not saved: \"", "GAME1.DBS\" is read-only", "Nothing was written"}, kOriginal},
+    // A disk error is no sign that someone else removed or changed the file.
+    {"the name cannot be examined", kNothing,
+     [](Fixture& f) { f.calls.failCall(test_support::FaultyFileCalls::Call::kStat, EIO, "GAME1.DBS"); }, "", false,
+     {"cannot examine \"", "GAME1.DBS\": Input/output error", "Nothing was written"}, kOriginal},
+    {"the records cannot be read back to compare", kNothing,
+     [](Fixture& f) { f.calls.failCall(test_support::FaultyFileCalls::Call::kPread, EIO, "GAME1.DBS"); }, "", false,
+     {"cannot read \"", "GAME1.DBS\": Input/output error", "Nothing was written"}, kOriginal},
 };
 
 // Each case through S and through X: the message, no "Saved" for a save that did not
