@@ -163,8 +163,7 @@ TEST(TerminalHangUp, OnEveryScreenEndsTheProgramWithoutSpinning) {
 // Below 80x25 the editor says what it needs; back at 80x25 the screen it was on comes
 // back exactly as it was, and takes keys again.
 TEST(TerminalResize, BelowTheScreenSaysSoAndBackRedrawsTheScreenItWasOn) {
-  const ScreenCase screens[] = {kSheet, kInventory, kBrowser, kChooser, kHelp};
-  for (const ScreenCase& screen : screens) {
+  for (const ScreenCase& screen : everyScreen()) {
     SCOPED_TRACE(screen.name);
     EditorRun editor;
     ASSERT_TRUE(editor.started());
@@ -172,11 +171,15 @@ TEST(TerminalResize, BelowTheScreenSaysSoAndBackRedrawsTheScreenItWasOn) {
     screen.open(session);
     ASSERT_TRUE(editor.until([&] { return screen.shown(session); }, screen.name));
     const std::vector<std::string> drawn = rowsOf(session);
+    const int cursorRow = session.cursorRow();
+    const int cursorColumn = session.cursorColumn();
 
     session.resize(20, 70);
     ASSERT_TRUE(editor.text("v7edit needs an 80x25 terminal; this one is 70x20."));
     session.resize(25, 80);
     ASSERT_TRUE(editor.until([&] { return rowsOf(session) == drawn; }, "the screen as it was"));
+    EXPECT_EQ(session.cursorRow(), cursorRow) << "where typing goes on";
+    EXPECT_EQ(session.cursorColumn(), cursorColumn);
     EXPECT_TRUE(session.running());
   }
 }
