@@ -1,6 +1,5 @@
-// The terminal failing the editor on every screen: a signal, the terminal hung up, a
-// resize below 80x25 and back, a terminal without colours. The terminal must come back
-// as it was and the saved game untouched.
+// The terminal failing the editor on every screen: a signal, a hang-up, a resize below
+// 80x25 and back, no colours; the terminal comes back as it was, the saved game untouched.
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
