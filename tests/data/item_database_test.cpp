@@ -7,7 +7,7 @@
 #include <fstream>
 
 #include "console/code_page_437.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 namespace data {
 namespace {

@@ -9,12 +9,14 @@
 #include <fstream>
 #include <numeric>
 
+#include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::readFileBytes;
 
 class SaveFileTest : public ::testing::Test {
  protected:
@@ -29,10 +31,6 @@ class SaveFileTest : public ::testing::Test {
     std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), length);
     original = bytes;
     return path;
-  }
-  std::vector<std::uint8_t> readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
   }
 
   std::vector<std::uint8_t> original;
@@ -58,7 +56,7 @@ TEST_F(SaveFileTest, UnchangedSaveLeavesTheFileByteForByte) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 4, records);
   EXPECT_TRUE(save.save(records).saved);
-  EXPECT_EQ(readFile(path), original);
+  EXPECT_EQ(readFileBytes(path), original);
 }
 
 TEST_F(SaveFileTest, SaveWritesOnlyTheRecordsOfTheParty) {
@@ -66,7 +64,7 @@ TEST_F(SaveFileTest, SaveWritesOnlyTheRecordsOfTheParty) {
   SaveFile save = SaveFile::load(path, 2, records);
   for (auto& record : records) record.bytes.fill(0xEE);  // records 3 and 4 are no party's
   EXPECT_TRUE(save.save(records).saved);
-  const auto after = readFile(path);
+  const auto after = readFileBytes(path);
   ASSERT_EQ(after.size(), original.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
     ASSERT_EQ(after[i], i < 4000 - 1168 ? original[i] : 0xEE) << "byte " << i;
@@ -95,12 +93,12 @@ TEST_F(SaveFileTest, SaveRefusesAFileWhoseLengthChanged) {
   const auto path = writeFile(3000);
   SaveFile save = SaveFile::load(path, 4, records);
   std::ofstream(path, std::ios::binary | std::ios::app) << "more";
-  const auto before = readFile(path);
+  const auto before = readFileBytes(path);
   records[0].bytes.fill(1);
   const SaveOutcome outcome = save.save(records);
   EXPECT_FALSE(outcome.saved);
   EXPECT_NE(outcome.problem.find("changed on disk"), std::string::npos) << outcome.problem;
-  EXPECT_EQ(readFile(path), before);
+  EXPECT_EQ(readFileBytes(path), before);
 }
 
 // Two saves in a row: the first one's own write is no change on disk to the second.
@@ -111,7 +109,7 @@ TEST_F(SaveFileTest, ASaveIsTheNewStateToCompareWith) {
     records[3].bytes.fill(fill);
     ASSERT_TRUE(save.save(records).saved);
     EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
-    EXPECT_EQ(readFile(path).back(), fill);
+    EXPECT_EQ(readFileBytes(path).back(), fill);
   }
 }
 

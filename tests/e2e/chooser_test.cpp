@@ -115,12 +115,6 @@ TEST(Chooser, StartsWithoutANameAndLeadsToTheSheetAndBack) {
   EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
 }
 
-int nonBlankRows(const TerminalSession& session) {
-  int count = 0;
-  for (int row = 1; row <= session.rows(); ++row) count += session.trimmedRow(row).empty() ? 0 : 1;
-  return count;
-}
-
 // Without a name, a command line of blanks counts as none; Esc picks nothing and the
 // program ends with status 0 on a cleared screen, no file touched.
 TEST(Chooser, EscAtStartUpEndsWithNothingTouched) {

@@ -12,19 +12,12 @@
 #include <vector>
 
 #include "editor_session.h"
+#include "support/terminal_mode.h"
 
 namespace e2e {
 namespace {
 
-bool cookedWithEcho(const termios& settings) {
-  return (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
-}
-
-int nonBlankRows(const TerminalSession& session) {
-  int count = 0;
-  for (int row = 1; row <= session.rows(); ++row) count += session.trimmedRow(row).empty() ? 0 : 1;
-  return count;
-}
+using test_support::cookedWithEcho;
 
 // A saved game that cannot be loaded ends the program with status 1 and a message that
 // names the file.
@@ -71,22 +64,12 @@ TEST(CommandLine, RefusesATerminalSmallerThanTheScreen) {
     auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited);
-    EXPECT_NE(status->code, 0);
+    EXPECT_EQ(status->code, 1);
     EXPECT_EQ(nonBlankRows(session), 1) << session.dump();
     EXPECT_FALSE(session.altScreen());
     EXPECT_TRUE(cookedWithEcho(session.masterTermios()));
     EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
   }
-}
-
-// v7edit run through the shell with one of its outputs sent elsewhere, so that a test
-// sees what goes to the other.
-SessionOptions withRedirection(const std::filesystem::path& dir, const std::string& redirection,
-                               std::vector<std::string> args) {
-  SessionOptions options = editorOptions(dir, {});
-  options.argv = {"/bin/sh", "-c", "exec \"$0\" \"$@\" " + redirection, V7EDIT_BINARY};
-  for (auto& arg : args) options.argv.push_back(std::move(arg));
-  return options;
 }
 
 // Help is asked for and goes to stdout; the usage after a mistake and every error go to
@@ -111,7 +94,7 @@ TEST(CommandLine, SendsHelpToStdoutAndUsageAndErrorsToStderr) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SampleGame game;
-    TerminalSession session(withRedirection(game.dir(), c.redirection, c.args));
+    TerminalSession session(editorOptionsThroughShell(game.dir(), c.redirection, c.args));
     auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_TRUE(status->exited);

@@ -37,6 +37,12 @@ bool waitForSheet(TerminalSession& session, int index) {
       [&] { return session.rowText(1).starts_with(head) && session.trimmedRow(24) == kSheetCommands2; });
 }
 
+int nonBlankRows(const TerminalSession& session) {
+  int count = 0;
+  for (int row = 1; row <= session.rows(); ++row) count += session.trimmedRow(row).empty() ? 0 : 1;
+  return count;
+}
+
 EditorRun::EditorRun(std::vector<std::string> args)
     : session(editorOptions(game.dir(), std::move(args))), started_(waitForSheet(session, 1)) {}
 

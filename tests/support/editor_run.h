@@ -58,6 +58,9 @@ SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const
 // Waits for the sheet of character `index` to be fully drawn.
 bool waitForSheet(TerminalSession& session, int index);
 
+// How many rows show anything: a program refusing to start should say why in one line.
+int nonBlankRows(const TerminalSession& session);
+
 // 0-based offset of record i (1-4) in a saved game of the given length.
 inline std::size_t recordOffset(std::size_t fileLength, int index) {
   return fileLength - static_cast<std::size_t>(kPartySize * kRecordSize) +
