@@ -15,12 +15,14 @@
 #include "sample_game.h"
 #include "sheet/sheet_loop.h"
 #include "support/file_bytes.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace chooser {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::says;
 using Call = test_support::FaultyFileCalls::Call;
 
 // A fault on the listing that comes after `listingsBefore` whole listings of a
@@ -56,13 +58,6 @@ const std::vector<FaultCase>& faultCases() {
        {"cannot examine \"", "GAME1.DBS\": Input/output error"}},
   };
   return cases;
-}
-
-bool says(const std::string& message, const std::vector<std::string>& parts) {
-  for (const std::string& part : parts) {
-    if (message.find(part) == std::string::npos) return false;
-  }
-  return true;
 }
 
 // The sample game in a directory of its own, the current one, with GAME1.DBS loaded

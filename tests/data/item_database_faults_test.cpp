@@ -13,24 +13,19 @@
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
 #include "support/file_bytes.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::says;
 using test_support::Bytes;
 using test_support::readFileBytes;
 using test_support::writeFileBytes;
 using Call = test_support::FaultyFileCalls::Call;
 using Fault = std::function<void(test_support::FaultyFileCalls&)>;
-
-bool says(const std::string& message, const std::vector<std::string>& parts) {
-  for (const std::string& part : parts) {
-    if (message.find(part) == std::string::npos) return false;
-  }
-  return true;
-}
 
 // An item table whose item n is called ITEMn.
 Bytes scenarioBytes() {

@@ -22,18 +22,13 @@ namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::patternedBytes;
 using test_support::Bytes;
 using test_support::readFileBytes;
 using test_support::writeFileBytes;
 
 constexpr std::size_t kLeadingBytes = 3000;
 constexpr std::size_t kPartyBytes = 4 * 584;
-
-Bytes patterned(std::size_t length, unsigned seed) {
-  Bytes bytes(length);
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
-  return bytes;
-}
 
 TEST(BackupName, IsTheSavedGamesNameWithBakInItsCase) {
   struct Case {
@@ -89,7 +84,7 @@ class Backup {
   test_support::TempDir temp{"bak"};
   const fs::path game = temp.path() / "GAME1.DBS";
   const fs::path backup = temp.path() / "GAME1.BAK";
-  const Bytes original = patterned(kLeadingBytes + kPartyBytes, 3);
+  const Bytes original = patternedBytes(kLeadingBytes + kPartyBytes, 3);
   test_support::FaultyFileCalls calls;
   PartyRecords records{};
 };
@@ -119,7 +114,7 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
 TEST(BackupBytes, AreTheFileWrittenOverWhenTheUserAgreedToThat) {
   Backup b;
   SaveFile file = b.load();
-  const Bytes other = patterned(4000, 91);
+  const Bytes other = patternedBytes(4000, 91);
   writeFileBytes(b.temp.path() / "new.tmp", other);
   fs::rename(b.temp.path() / "new.tmp", b.game);
   ASSERT_TRUE(file.saveOver(b.records).saved);
@@ -128,7 +123,7 @@ TEST(BackupBytes, AreTheFileWrittenOverWhenTheUserAgreedToThat) {
 
 TEST(BackupBytes, ASavedGameLargerThanOnePieceOfTheCopyIsCopiedWhole) {
   Backup b;
-  const Bytes large = patterned(200'000 + kPartyBytes, 5);
+  const Bytes large = patternedBytes(200'000 + kPartyBytes, 5);
   writeFileBytes(b.game, large);
   SaveFile file = b.load();
   ASSERT_TRUE(file.save(b.records).saved);
@@ -210,13 +205,13 @@ TEST(ExistingBackup, IsReplacedOnlyByACopyOfTheSameGame) {
       {"the same records, another byte before them",
        [&](const Backup& b) { writeFileBytes(b.backup, withByteFlipped(b.original, kLeadingBytes - 1)); }, 4, false,
        "is not a copy of this saved game; it was kept"},
-      {"another length", [](const Backup& b) { writeFileBytes(b.backup, patterned(kLeadingBytes + kPartyBytes + 1, 3)); }, 4,
+      {"another length", [](const Backup& b) { writeFileBytes(b.backup, patternedBytes(kLeadingBytes + kPartyBytes + 1, 3)); }, 4,
        false, "is not a copy of this saved game"},
       {"an empty file", [](const Backup& b) { writeFileBytes(b.backup, {}); }, 4, false,
        "is not a copy of this saved game"},
       {"a directory", [](const Backup& b) { fs::create_directory(b.backup); }, 4, false, "is not a regular file"},
       {"a temporary file left by a killed run",
-       [](const Backup& b) { writeFileBytes(b.temp.path() / ".GAME1.BAK.tmp", patterned(10, 1)); }, 4, true, ""},
+       [](const Backup& b) { writeFileBytes(b.temp.path() / ".GAME1.BAK.tmp", patternedBytes(10, 1)); }, 4, true, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -13,12 +13,15 @@
 #include "data/save_backup.h"
 #include "data/save_file.h"
 #include "support/file_bytes.h"
+#include "support/screen_text.h"
 #include "support/temp_dir.h"
 
 namespace data {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::says;
+using test_support::patternedBytes;
 using test_support::Bytes;
 using test_support::readFileBytes;
 using test_support::writeFileBytes;
@@ -27,19 +30,6 @@ using Fault = std::function<void(test_support::FaultyFileCalls&)>;
 
 constexpr std::size_t kLeadingBytes = 3000;
 constexpr std::size_t kPartyBytes = 4 * 584;
-
-Bytes patterned(std::size_t length, unsigned seed) {
-  Bytes bytes(length);
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
-  return bytes;
-}
-
-bool says(const std::string& message, const std::vector<std::string>& parts) {
-  for (const std::string& part : parts) {
-    if (message.find(part) == std::string::npos) return false;
-  }
-  return true;
-}
 
 // GAME1.DBS loaded through the editor's state with two edits in memory; GAME2.DBS
 // beside it to load next. The faults are put on after the first load.
@@ -68,8 +58,8 @@ class Party {
   test_support::TempDir temp{"flt"};
   const fs::path game1 = temp.path() / "GAME1.DBS";
   const fs::path game2 = temp.path() / "GAME2.DBS";
-  const Bytes original1 = patterned(kLeadingBytes + kPartyBytes, 3);
-  const Bytes original2 = patterned(kLeadingBytes + kPartyBytes, 50);
+  const Bytes original1 = patternedBytes(kLeadingBytes + kPartyBytes, 3);
+  const Bytes original2 = patternedBytes(kLeadingBytes + kPartyBytes, 50);
   // Outlives the state, whose open file goes on calling it.
   test_support::FaultyFileCalls calls;
   app::EditorState state;

@@ -26,16 +26,11 @@ namespace sheet {
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::patternedBytes;
 using test_support::Bytes;
 
 constexpr std::size_t kLeadingBytes = 3000;
 constexpr std::size_t kPartyBytes = 4 * 584;
-
-Bytes patterned(std::size_t length, unsigned seed) {
-  Bytes bytes(length);
-  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
-  return bytes;
-}
 
 // A saved game loaded as the editor loads it, with two edits in memory.
 class Fixture {
@@ -94,8 +89,8 @@ class Fixture {
 
   test_support::TempDir temp{"faults"};
   const fs::path file = temp.path() / "GAME1.DBS";
-  const Bytes original = patterned(kLeadingBytes + kPartyBytes, 3);
-  const Bytes other = patterned(5000, 91);  // a different saved game
+  const Bytes original = patternedBytes(kLeadingBytes + kPartyBytes, 3);
+  const Bytes other = patternedBytes(5000, 91);  // a different saved game
   test_support::FaultyFileCalls calls;
   bool backup = false;
   app::EditorState state;

@@ -2,6 +2,7 @@
 // it, or make one the program must cope with.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -19,6 +20,14 @@ inline Bytes readFileBytes(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + file.string());
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Bytes that differ from their neighbours, byte i holding i * 7 + seed (mod 256), so that
+// a record read from or written to the wrong place shows up.
+inline Bytes patternedBytes(std::size_t length, unsigned seed) {
+  Bytes bytes(length);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + seed);
+  return bytes;
 }
 
 inline void writeFileBytes(const std::filesystem::path& file, const Bytes& bytes) {

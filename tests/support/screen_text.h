@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace test_support {
 
@@ -24,6 +25,19 @@ inline int codePoints(std::string_view utf8) {
   int count = 0;
   for (char c : utf8) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80 ? 1 : 0;
   return count;
+}
+
+}  // namespace test_support
+
+namespace test_support {
+
+// True when the message holds every one of the parts, in any order: for messages whose
+// wording around the facts (a file name, an error text) is the program's own.
+inline bool says(const std::string& message, const std::vector<std::string>& parts) {
+  for (const std::string& part : parts) {
+    if (message.find(part) == std::string::npos) return false;
+  }
+  return true;
 }
 
 }  // namespace test_support
