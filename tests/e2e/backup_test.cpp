@@ -14,17 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// H with 123 on character 1, then Esc for the save/exit menu.
-void editAndOpenTheMenu(TerminalSession& session) {
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("H");
-  ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-  session.send("123\r");
-  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
-}
-
 // Some row reads exactly the text, trailing blanks dropped.
 bool aRowReads(const TerminalSession& session, const std::string& text) {
   for (int row = 1; row <= session.rows(); ++row) {

@@ -22,16 +22,6 @@ class SaveFaultsInTheTerminal : public testing::Test {
     file_ = game_.gameFile(0);
     original_ = readFileBytes(file_);
   }
-  // H with 123 on character 1, then Esc for the save/exit menu.
-  void editAndOpenTheMenu(TerminalSession& session) {
-    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-    session.send("H");
-    ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-    session.send("123\r");
-    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
-  }
   std::vector<unsigned char> withTheEdit(std::vector<unsigned char> bytes) {
     const std::size_t record1 = recordOffset(bytes.size(), 1);
     for (std::size_t at : {record1 + 24, record1 + 26}) {

@@ -37,6 +37,16 @@ bool waitForSheet(TerminalSession& session, int index) {
       [&] { return session.rowText(1).starts_with(head) && session.trimmedRow(24) == kSheetCommands2; });
 }
 
+void editAndOpenTheMenu(TerminalSession& session) {
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  session.send("H");
+  ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
+  session.send("123\r");
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
+}
+
 int nonBlankRows(const TerminalSession& session) {
   int count = 0;
   for (int row = 1; row <= session.rows(); ++row) count += session.trimmedRow(row).empty() ? 0 : 1;

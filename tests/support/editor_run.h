@@ -58,6 +58,10 @@ SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const
 // Waits for the sheet of character `index` to be fully drawn.
 bool waitForSheet(TerminalSession& session, int index);
 
+// From the sheet of character 1: H with 123, then Esc, waiting for each screen; leaves
+// the save/exit menu up with an edit in memory.
+void editAndOpenTheMenu(TerminalSession& session);
+
 // How many rows show anything: a program refusing to start should say why in one line.
 int nonBlankRows(const TerminalSession& session);
 
