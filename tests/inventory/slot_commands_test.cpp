@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "inventory/inventory_fixture.h"
 #include "inventory/slot_image.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -156,8 +156,8 @@ TEST_F(SlotCommands, InsWithAnEntryInTheExtraDatabaseAsksBeforeFilling) {
 }
 
 std::string fileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
+  const test_support::Bytes bytes = test_support::readFileBytes(file);
+  return {bytes.begin(), bytes.end()};
 }
 
 TEST_F(SlotCommands, CAppendsTheSlotAndTheNextPickOfThatItemAsks) {
