@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "inventory/inventory_fixture.h"
