@@ -71,6 +71,13 @@ struct EditorState {
 
   data::CharacterRecord& current() { return records.at(currentIndex - 1); }
   const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
+  // "+" and "-" on the sheet and in the inventory editor: no wrap-around at either end.
+  void nextCharacter() {
+    if (currentIndex < partySize) ++currentIndex;
+  }
+  void previousCharacter() {
+    if (currentIndex > 1) --currentIndex;
+  }
 };
 
 // Sets saveFileName to the name upper-cased, and keeps the spelling given for the

@@ -62,16 +62,12 @@ std::string numbered(int number, std::string_view name) {
   return std::to_string(number) + (name.empty() ? "" : " " + std::string(name));
 }
 
-int slotItem(const CharacterRecord& c, int s) {
-  const auto slot = c.slot(s);
-  return static_cast<std::int16_t>(slot[0] | (slot[1] << 8));
-}
+int slotItem(const CharacterRecord& c, int s) { return data::slotItemNumber(c.slot(s)); }
 
 // The name the inventory editor shows for an item number: 571 stands for every number
 // outside the table.
 std::string slotItemName(const data::ItemDatabase& items, int item) {
-  const bool known = item >= 0 && item < data::kWeirdItem;
-  return readable(items.itemName(known ? item : data::kWeirdItem));
+  return readable(items.itemName(data::shownItemNumber(item)));
 }
 
 std::string slotBytes(const CharacterRecord& c, int s) {

@@ -60,7 +60,7 @@ char32_t decodeUtf8(std::string_view text, std::size_t& i) {
   return ch;
 }
 
-void appendUtf8(std::string& out, char32_t ch) {
+void appendCharacter(std::string& out, char32_t ch) {
   if (ch < 0x80) {
     out += static_cast<char>(ch);
   } else if (ch < 0x800) {
@@ -98,8 +98,10 @@ std::string fromUtf8(std::string_view utf8) {
 
 std::string toUtf8(std::string_view bytes) {
   std::string out;
-  for (char c : bytes) appendUtf8(out, toUnicode(static_cast<std::uint8_t>(c)));
+  for (char c : bytes) appendUtf8(out, static_cast<std::uint8_t>(c));
   return out;
 }
+
+void appendUtf8(std::string& out, std::uint8_t byte) { appendCharacter(out, toUnicode(byte)); }
 
 }  // namespace cp437

@@ -22,5 +22,7 @@ std::string fromUtf8(std::string_view utf8);
 
 // Converts code-page-437 bytes to UTF-8 through toUnicode().
 std::string toUtf8(std::string_view bytes);
+// Appends the UTF-8 of one code-page-437 byte, for output built a cell at a time.
+void appendUtf8(std::string& out, std::uint8_t byte);
 
 }  // namespace cp437

@@ -563,12 +563,6 @@ std::string capability(const char* name) {
   return usable(value) ? withoutPadding(value) : "";
 }
 
-// How a cell is drawn: the terminal colours and attributes of its DOS colour pair.
-struct Pen {
-  TerminalLook look;
-  bool operator==(const Pen&) const = default;
-};
-
 // The editor writes its frames itself, through the terminal's terminfo strings: curses
 // ends every refresh by resetting the colours, which alone costs more than the two slot
 // numbers a cursor move changes. Each frame is one write holding only the cells that
@@ -677,15 +671,14 @@ class FrameWriter {
   }
 
  private:
-  static Pen penFor(const Cell& cell, int colors) { return Pen{terminalLookFor(cell.fg, cell.bg, colors)}; }
+  static TerminalLook penFor(const Cell& cell, int colors) { return terminalLookFor(cell.fg, cell.bg, colors); }
 
   // A blank shows only its background, so its foreground need not be set.
   bool fits(const Cell& cell, int colors) const {
     if (!penKnown_) return false;
-    const Pen wanted = penFor(cell, colors);
+    const TerminalLook wanted = penFor(cell, colors);
     if (wanted == pen_) return true;
-    return isBlank(cell) && wanted.look.bg == pen_.look.bg && wanted.look.reverse == pen_.look.reverse &&
-           !wanted.look.reverse && colors >= 8;
+    return isBlank(cell) && wanted.bg == pen_.bg && !wanted.reverse && !pen_.reverse && colors >= 8;
   }
 
   // Short gaps on a row are cheaper to print over than to jump: the cells in between
@@ -701,7 +694,7 @@ class FrameWriter {
           over = jump;  // a colour change would be needed: jump instead
           break;
         }
-        appendUtf8(over, cp437::toUnicode(between.ch));
+        cp437::appendUtf8(over, between.ch);
       }
       if (over.size() < jump.size()) {
         out += over;
@@ -735,8 +728,7 @@ class FrameWriter {
 
   void putCell(std::string& out, const Cell& cell, int colors) {
     if (!fits(cell, colors)) setPen(out, penFor(cell, colors));
-    const char32_t ch = cp437::toUnicode(cell.ch);
-    appendUtf8(out, ch);
+    cp437::appendUtf8(out, cell.ch);
     if (cursorColumn_ >= kColumns) {
       cursorKnown_ = false;  // past the end of the row: where the terminal waits varies
     } else {
@@ -744,9 +736,8 @@ class FrameWriter {
     }
   }
 
-  void setPen(std::string& out, const Pen& wanted) {
-    const TerminalLook& w = wanted.look;
-    const TerminalLook& now = pen_.look;
+  void setPen(std::string& out, const TerminalLook& w) {
+    const TerminalLook& now = pen_;
     const bool attributesOff = !penKnown_ || (now.bold && !w.bold) || (now.reverse && !w.reverse);
     if (ansi_) {
       std::string codes;
@@ -764,21 +755,8 @@ class FrameWriter {
       if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) out += tiparm(setForeground_.c_str(), w.fg);
       if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) out += tiparm(setBackground_.c_str(), w.bg);
     }
-    pen_ = wanted;
+    pen_ = w;
     penKnown_ = true;
-  }
-
-  static void appendUtf8(std::string& out, char32_t ch) {
-    if (ch < 0x80) {
-      out += static_cast<char>(ch);
-    } else if (ch < 0x800) {
-      out += static_cast<char>(0xC0 | (ch >> 6));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (ch >> 12));
-      out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (ch & 0x3F));
-    }
   }
 
   std::string moveTo_, columnAddress_, rowAddress_, clear_, reset_, bold_, reverse_, setForeground_, setBackground_;
@@ -788,7 +766,7 @@ class FrameWriter {
   bool ansiRowAddress_ = false;
   bool lastCellScrolls_ = false;
   bool backgroundErase_ = false;
-  Pen pen_;
+  TerminalLook pen_;  // the colours and attributes the terminal is drawing in
   bool penKnown_ = false;
   int cursorRow_ = 1;
   int cursorColumn_ = 1;

@@ -39,6 +39,11 @@ enum class Attribute : int {
 // The spell realms in record order.
 enum class Realm : int { kFire, kWater, kAir, kEarth, kEye, kCross };
 
+// A slot's item number: bytes 1-2 as a signed little-endian word (0 is an empty slot).
+inline std::int16_t slotItemNumber(std::span<const std::uint8_t, kSlotSize> slot) {
+  return static_cast<std::int16_t>(slot[0] | (slot[1] << 8));
+}
+
 class CharacterRecord {
  public:
   std::array<std::uint8_t, kRecordSize> bytes{};

@@ -8,7 +8,7 @@
 namespace data {
 
 std::string extraRecordLine(const SlotImage& slot, std::string_view name) {
-  const auto itemNumber = static_cast<std::int16_t>(slot[0] | (slot[1] << 8));
+  const std::int16_t itemNumber = slotItemNumber(slot);
   std::string line = "\"";
   line += name;
   line += "\",";

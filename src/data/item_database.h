@@ -17,6 +17,12 @@ constexpr int kItemTableOffset = 896;
 constexpr int kWeirdItem = 571;           // the name shown for item numbers 571 and up
 constexpr int kItemNameLength = 20;
 
+// The item number a slot is shown and named by: numbers outside 0-570 stand for the
+// weird item, 571. A negative word is one above 32767 read unsigned, so it is one too.
+constexpr int shownItemNumber(int itemNumber) {
+  return itemNumber < 0 || itemNumber >= kWeirdItem ? kWeirdItem : itemNumber;
+}
+
 // Byte offsets inside a 72-byte item record of the fields the editor decodes or copies
 // into a new slot. Property byte k is record byte 19 + k.
 namespace item_offset {

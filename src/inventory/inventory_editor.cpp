@@ -41,11 +41,11 @@ Next cursorPgDn(InventoryContext& c, KeyCode) { return moveCursorTo(c, kPrimaryR
 
 // Both redraw even at the ends of the party.
 Next previousCharacter(InventoryContext& c, KeyCode) {
-  if (c.state.currentIndex > 1) --c.state.currentIndex;
+  c.state.previousCharacter();
   return Next::kRedraw;
 }
 Next nextCharacter(InventoryContext& c, KeyCode) {
-  if (c.state.currentIndex < c.state.partySize) ++c.state.currentIndex;
+  c.state.nextCharacter();
   return Next::kRedraw;
 }
 

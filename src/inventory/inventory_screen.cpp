@@ -93,13 +93,9 @@ void drawSlotByte(Console& con, const app::EditorState& state, const InventoryVi
 
 }  // namespace
 
-int shownItemNumber(int itemNumber) {
-  return itemNumber < 0 || itemNumber >= data::kWeirdItem ? data::kWeirdItem : itemNumber;
-}
-
 void drawSlotRow(Console& con, const app::EditorState& state, const InventoryViews& views, int s) {
   const SlotImage image = slotImageOf(state, s);
-  const int n = shownItemNumber(slotItemNumber(image));
+  const int n = data::shownItemNumber(data::slotItemNumber(image));
   const std::string& name = state.items.itemName(n);
 
   con.locate(slotRow(s), 1);

@@ -18,10 +18,6 @@ constexpr int kPrimaryRows = 10;  // slots 1-10 are "Primary", 11-20 "Pack"
 // Screen row of slot s (1-20): rows 3-12 and 14-23, the "Pack" rule between them.
 constexpr int slotRow(int s) { return s <= kPrimaryRows ? s + 2 : s + 3; }
 
-// The item number a slot row shows and names: numbers outside 0-570 stand for the
-// weird item, 571. A negative word is one above 32767 read unsigned, so it is one too.
-int shownItemNumber(int itemNumber);
-
 void drawInventoryScreen(console::Console& con, const app::EditorState& state, const InventoryViews& views);
 void drawSlotRow(console::Console& con, const app::EditorState& state, const InventoryViews& views, int s);
 

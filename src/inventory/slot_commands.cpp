@@ -84,7 +84,7 @@ Next editShortcutByte(InventoryContext& c, KeyCode key) {
 }
 
 Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
-  const int item = slotItemNumber(slotImageOf(c.state, c.state.currentSlot));
+  const int item = data::slotItemNumber(slotImageOf(c.state, c.state.currentSlot));
   c.state.browserPosition =
       static_cast<std::int16_t>(positionForSlotItem(item, c.state.sortByIndex, c.state.indexOrder));
   return placeItem(c);
@@ -95,7 +95,7 @@ Next placeItemAtLastPosition(InventoryContext& c, KeyCode) { return placeItem(c)
 Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
   const data::SlotImage image = slotImageOf(c.state, c.state.currentSlot);
   // The name the screen shows for the slot, so the record reads like the row it came from.
-  const std::string& name = c.state.items.itemName(shownItemNumber(slotItemNumber(image)));
+  const std::string& name = c.state.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
   try {
     data::appendExtraRecord(c.state.extraDbFileName, image, name, *c.state.fileCalls);
   } catch (const console::FileError& error) {

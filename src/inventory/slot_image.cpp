@@ -75,10 +75,6 @@ SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, in
   return defaultSlotImage(state.items, itemNumber);
 }
 
-std::int16_t slotItemNumber(const SlotImage& slot) {
-  return static_cast<std::int16_t>(slot[0] | (slot[1] << 8));
-}
-
 SlotImage slotImageOf(const app::EditorState& state, int s) {
   const auto bytes = state.current().slot(s);
   SlotImage image{};

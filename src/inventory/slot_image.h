@@ -28,9 +28,6 @@ SlotImage defaultSlotImage(const data::ItemDatabase& items, int itemNumber);
 // The item's extra database entry if the user takes it, else its default image.
 SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, int itemNumber);
 
-// The slot's item number: bytes 1-2 as a signed little-endian word.
-std::int16_t slotItemNumber(const SlotImage& slot);
-
 // The 12 bytes of slot s (1-20) of the current character.
 SlotImage slotImageOf(const app::EditorState& state, int s);
 void setSlotImage(app::EditorState& state, int s, const SlotImage& image);

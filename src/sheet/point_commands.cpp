@@ -58,7 +58,7 @@ constexpr std::array<std::string_view, data::kRealmCount> kRealmPrompts = {
 
 // Asks for the realm's new maximum; the question on row 23 stays up while it is typed.
 template <Realm realm>
-console::Next askRealm(PointContext& c, console::KeyCode) {
+console::Next askRealm(RecordContext& c, console::KeyCode) {
   c.console.clearBottomRows(2);
   const std::int16_t value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
   if (value < 0) return console::Next::kLeave;
@@ -68,7 +68,7 @@ console::Next askRealm(PointContext& c, console::KeyCode) {
 }
 
 // The keys the realm question shows, one per realm.
-constexpr std::array<console::KeyBinding<PointContext>, data::kRealmCount> kRealmKeys = {{
+constexpr std::array<console::KeyBinding<RecordContext>, data::kRealmCount> kRealmKeys = {{
     {'F', "F", askRealm<Realm::kFire>},  {'W', "W", askRealm<Realm::kWater>},
     {'A', "A", askRealm<Realm::kAir>},   {'E', "E", askRealm<Realm::kEarth>},
     {'Y', "y", askRealm<Realm::kEye>},   {'C', "C", askRealm<Realm::kCross>},
@@ -118,13 +118,13 @@ void maxOutAttributes(console::Console& console, CharacterRecord& record) {
   }
 }
 
-std::span<const console::KeyBinding<PointContext>> realmQuestionKeys() { return kRealmKeys; }
+std::span<const console::KeyBinding<RecordContext>> realmQuestionKeys() { return kRealmKeys; }
 
 void editSpellPoints(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
   console.locate(kQuestion, 1);
   console.printText(kRealmQuestion);
-  PointContext context{console, record};
+  RecordContext context{console, record};
   console::dispatch(realmQuestionKeys(), console::KeyCode{console::toUpper(console.readChar())},
                     context);
 }

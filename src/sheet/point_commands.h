@@ -10,6 +10,7 @@
 #include "console/console.h"
 #include "console/key_table.h"
 #include "data/character_record.h"
+#include "sheet/command_context.h"
 
 namespace sheet {
 
@@ -28,13 +29,8 @@ void maxOutAttributes(console::Console& console, data::CharacterRecord& record);
 // an extended key stays unread for the caller.
 void editSpellPoints(console::Console& console, data::CharacterRecord& record);
 
-// What the realm question's keys work on.
-struct PointContext {
-  console::Console& console;
-  data::CharacterRecord& record;
-};
 // The keys of the realm question, by upper-cased character.
-std::span<const console::KeyBinding<PointContext>> realmQuestionKeys();
+std::span<const console::KeyBinding<RecordContext>> realmQuestionKeys();
 
 // The attribute a sheet command key names, if any.
 std::optional<data::Attribute> attributeForKey(std::uint8_t upperCaseKey);

@@ -89,12 +89,12 @@ bool saveOrExplain(Console& con, app::EditorState& state) {
   return false;
 }
 
-Next quitWithoutSaving(SaveMenuContext& c, KeyCode) {
+Next quitWithoutSaving(SheetContext& c, KeyCode) {
   c.con.printText("Quitting, No Save", true);
   throw app::ProgramEnd{0, "Quitting, No Save"};
 }
 
-Next saveAndContinue(SaveMenuContext& c, KeyCode) {
+Next saveAndContinue(SheetContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
     c.con.printText("Saved, Hit a key", true);
     c.con.readChar();
@@ -103,7 +103,7 @@ Next saveAndContinue(SaveMenuContext& c, KeyCode) {
 }
 
 // A save that did not happen keeps the program running, so the edits are not lost.
-Next saveAndExit(SaveMenuContext& c, KeyCode) {
+Next saveAndExit(SheetContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
     std::string message = "Saved, Now Exiting";
     if (const auto backup = app::backupOfOpenSavedGame(c.state)) {
@@ -115,7 +115,7 @@ Next saveAndExit(SaveMenuContext& c, KeyCode) {
   return Next::kLeave;
 }
 
-constexpr std::array<console::KeyBinding<SaveMenuContext>, 3> kChoices = {{
+constexpr std::array<console::KeyBinding<SheetContext>, 3> kChoices = {{
     {'Q', "Q", quitWithoutSaving},
     {'S', "S", saveAndContinue},
     {'X', "x", saveAndExit},
@@ -123,7 +123,7 @@ constexpr std::array<console::KeyBinding<SaveMenuContext>, 3> kChoices = {{
 
 }  // namespace
 
-std::span<const console::KeyBinding<SaveMenuContext>> saveMenuKeys() { return kChoices; }
+std::span<const console::KeyBinding<SheetContext>> saveMenuKeys() { return kChoices; }
 
 void runSaveExitMenu(console::Console& con, app::EditorState& state) {
   con.clearScreen();
@@ -131,7 +131,7 @@ void runSaveExitMenu(console::Console& con, app::EditorState& state) {
   con.printText("[S]ave, Continue on with editor", true);
   con.printText("E[x]it, Save and Exit Program", true);
   con.printText("Any other key aborts and continues on with editor", true);
-  SaveMenuContext context{con, state};
+  SheetContext context{con, state};
   // Any other key returns to the sheet with nothing written.
   console::dispatch(saveMenuKeys(), KeyCode{console::toUpper(con.readChar())}, context);
 }

@@ -7,15 +7,12 @@
 #include "app/editor_state.h"
 #include "console/console.h"
 #include "console/key_table.h"
+#include "sheet/command_context.h"
 
 namespace sheet {
 
-struct SaveMenuContext {
-  console::Console& con;
-  app::EditorState& state;
-};
 // The menu's choices, by upper-cased character.
-std::span<const console::KeyBinding<SaveMenuContext>> saveMenuKeys();
+std::span<const console::KeyBinding<SheetContext>> saveMenuKeys();
 
 // Returns to the sheet, or ends the program by throwing app::ProgramEnd.
 void runSaveExitMenu(console::Console& con, app::EditorState& state);

@@ -95,12 +95,12 @@ Next skills(SheetContext& c, KeyCode) {
 }
 
 Next nextCharacter(SheetContext& c, KeyCode) {
-  if (c.state.currentIndex < c.state.partySize) ++c.state.currentIndex;
+  c.state.nextCharacter();
   return Next::kRedraw;
 }
 
 Next previousCharacter(SheetContext& c, KeyCode) {
-  if (c.state.currentIndex > 1) --c.state.currentIndex;
+  c.state.previousCharacter();
   return Next::kRedraw;
 }
 

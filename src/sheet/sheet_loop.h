@@ -8,14 +8,9 @@
 #include "app/editor_state.h"
 #include "console/console.h"
 #include "console/key_table.h"
+#include "sheet/command_context.h"
 
 namespace sheet {
-
-// What the sheet's commands work on.
-struct SheetContext {
-  console::Console& con;
-  app::EditorState& state;
-};
 
 // The sheet's commands in the order they are matched, keyed by the upper-cased character.
 std::span<const console::KeyBinding<SheetContext>> sheetCommands();

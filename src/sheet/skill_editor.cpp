@@ -30,33 +30,33 @@ void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
 }
 
-Next askGroup(SkillContext& c, KeyCode key) {
+Next askGroup(RecordContext& c, KeyCode key) {
   const std::string prompt = std::string("Max Abilities Group #") + static_cast<char>(key) +
                              " [max=100] [-1=abort] to:";
   maxSkillGroup(c.record, key - '0', console::askNumberOnRow(c.console, kNumber, prompt));
   return Next::kLeave;
 }
 
-Next askAll(SkillContext& c, KeyCode) {
+Next askAll(RecordContext& c, KeyCode) {
   maxAllSkills(c.record, console::askNumberOnRow(c.console, kNumber,
                                                  "Max All Abilities [max=100] [-1=abort] to:"));
   return Next::kLeave;
 }
 
-Next askKnown(SkillContext& c, KeyCode) {
+Next askKnown(RecordContext& c, KeyCode) {
   raiseKnownSkills(c.record, console::askNumberOnRow(
                                  c.console, kNumber,
                                  "Raise Abilities that are Known [max=100] [-1=abort] to:"));
   return Next::kLeave;
 }
 
-Next askOne(SkillContext& c, KeyCode) {
+Next askOne(RecordContext& c, KeyCode) {
   editOneSkill(c.console, c.record);
   return Next::kLeave;
 }
 
 // The menu's keys by upper-cased character; the labels are as the question shows them.
-constexpr std::array<console::KeyBinding<SkillContext>, 7> kMenu = {{
+constexpr std::array<console::KeyBinding<RecordContext>, 7> kMenu = {{
     {'1', "1-4", askGroup},
     {'2', "1-4", askGroup},
     {'3', "1-4", askGroup},
@@ -75,11 +75,11 @@ void editSkills(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
   console.locate(kQuestion, 1);
   console.printText(kMenuQuestion);
-  SkillContext context{console, record};
+  RecordContext context{console, record};
   console::dispatch(skillMenuKeys(), KeyCode{console::toUpper(console.readChar())}, context);
 }
 
-std::span<const console::KeyBinding<SkillContext>> skillMenuKeys() { return kMenu; }
+std::span<const console::KeyBinding<RecordContext>> skillMenuKeys() { return kMenu; }
 
 void maxSkillGroup(CharacterRecord& record, int group, int value) {
   if (group < 1 || group > SkillTable::kGroupCount || !storable(value)) return;

@@ -7,16 +7,12 @@
 #include "console/console.h"
 #include "console/key_table.h"
 #include "data/character_record.h"
+#include "sheet/command_context.h"
 
 namespace sheet {
 
-// What the skill menu's keys work on.
-struct SkillContext {
-  console::Console& console;
-  data::CharacterRecord& record;
-};
 // The keys of the skill menu, by upper-cased character.
-std::span<const console::KeyBinding<SkillContext>> skillMenuKeys();
+std::span<const console::KeyBinding<RecordContext>> skillMenuKeys();
 
 // Asks which way to edit, then for the value; any other key returns unchanged.
 void editSkills(console::Console& console, data::CharacterRecord& record);

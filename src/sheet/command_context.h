@@ -1,0 +1,21 @@
+// What the sheet's key tables hand their handlers: the whole editor state for the
+// commands and menus of the sheet, one character's record for the editing menus.
+#pragma once
+
+#include "app/editor_state.h"
+#include "console/console.h"
+#include "data/character_record.h"
+
+namespace sheet {
+
+struct SheetContext {
+  console::Console& con;
+  app::EditorState& state;
+};
+
+struct RecordContext {
+  console::Console& console;
+  data::CharacterRecord& record;
+};
+
+}  // namespace sheet
