@@ -11,7 +11,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <sstream>
 #include <utility>
 
 #include "console/console.h"
@@ -320,15 +319,6 @@ TextInput& TextInput::operator=(TextInput&&) noexcept = default;
 TextInput::~TextInput() = default;
 
 std::string TextInput::failure() const { return buffer_ ? buffer_->failure() : std::string(); }
-
-std::string readWholeFile(const fs::path& path) {
-  auto input = TextInput::open(path);
-  if (!input) fail(path, "cannot open", ENOENT);
-  std::ostringstream text;
-  text << input->stream().rdbuf();
-  if (!input->failure().empty()) throw FileError(input->failure());
-  return text.str();
-}
 
 namespace {
 

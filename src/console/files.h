@@ -163,8 +163,6 @@ class TextInput {
   std::unique_ptr<std::istream> stream_;
 };
 
-// The whole content of a text file; throws FileError.
-std::string readWholeFile(const std::filesystem::path& path);
 // Appends text to a regular file, creating it if need be, and flushes it to the disk;
 // throws FileError, also for a FIFO or device of that name, which it never waits on.
 // Whatever fails after the open (a write, the flush, the close), the file is put back
