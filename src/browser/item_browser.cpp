@@ -18,8 +18,6 @@ using console::Next;
 
 struct BrowserSession {
   BrowserScreen screen;
-  // Set by the handlers that change the command lines' meaning or the panel's layout.
-  bool redrawAll = false;
   BrowseResult result;
 };
 
@@ -28,37 +26,32 @@ void setCursor(app::EditorState& state, int itemCount, int position) {
   state.browserPosition = static_cast<std::int16_t>(std::clamp(position, 1, itemCount));
 }
 
-Next redrawEverything(BrowserSession& s) {
-  s.redrawAll = true;
-  return Next::kRedraw;
-}
-
 Next move(BrowserSession& s, KeyCode key) {
   app::EditorState& state = s.screen.state;
   const auto movement =
       console::applyMovementKey(state.browserWindow, key, s.screen.itemCount, state.browserPosition);
   setCursor(state, s.screen.itemCount, movement->cursor);
-  return movement->redraw == console::ListRedraw::kPage ? Next::kRedraw : Next::kStay;
+  return console::nextAfter(*movement);
 }
 
 Next walkCategory(BrowserSession& s, KeyCode) {
   setCursor(s.screen.state, s.screen.itemCount, categoryWalk(s.screen.state, s.screen.itemCount));
-  return redrawEverything(s);
+  return Next::kRedraw;
 }
 
 Next toggleWideView(BrowserSession& s, KeyCode) {
   s.screen.state.wideView = !s.screen.state.wideView;
-  return redrawEverything(s);
+  return Next::kRedraw;
 }
 
 Next toggleOrder(BrowserSession& s, KeyCode) {
   setCursor(s.screen.state, s.screen.itemCount, switchOrder(s.screen.state));
-  return redrawEverything(s);
+  return Next::kRedraw;
 }
 
 Next toggleHexView(BrowserSession& s, KeyCode) {
   s.screen.state.hexView = !s.screen.state.hexView;
-  return redrawEverything(s);
+  return Next::kRedraw;
 }
 
 Next accept(BrowserSession& s, KeyCode) {
@@ -139,21 +132,20 @@ BrowseResult browseItems(console::Console& con, app::EditorState& state, int ite
   itemCount = std::clamp(itemCount, 1, app::IndexOrder::kItemCount);
   // A slot's item number can put the start outside the list; open at the nearer end.
   setCursor(state, itemCount, state.browserPosition);
-  BrowserSession session{BrowserScreen{con, state, itemCount, {}}, false, {}};
+  BrowserSession session{BrowserScreen{con, state, itemCount, {}}, {}};
 
   drawBrowserFrame(session.screen);
   redrawFull(session);
   while (true) {
-    session.redrawAll = false;
     const KeyCode key = con.waitForKey();
     const Next next = console::dispatch<BrowserSession>(kBrowserKeys, key, session).value_or(Next::kStay);
     if (next == Next::kLeave) return session.result;
     if (next == Next::kStay) {
       redrawList(session);
-    } else if (session.redrawAll) {
-      redrawFull(session);
-    } else {
+    } else if (next == Next::kRedrawPage) {
       redrawPage(session);
+    } else {
+      redrawFull(session);  // the command lines' meaning or the panel's layout changed
     }
   }
 }

@@ -103,7 +103,7 @@ Next move(SaveFileChooser& run, KeyCode key) {
   const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
   if (!movement) return Next::kStay;
   run.cursorPosition = movement->cursor;
-  return movement->redraw == console::ListRedraw::kPage ? Next::kRedraw : Next::kStay;
+  return console::nextAfter(*movement);
 }
 
 // From the sheet, a mode that lists nothing must not end the program over unsaved
@@ -127,8 +127,8 @@ Next switchMode(SaveFileChooser& run, KeyCode) {
     return Next::kLeave;
   }
   run.saveFileNames = std::move(rebuilt);
-  openWindow(run);
-  return Next::kRedraw;
+  openWindow(run);  // the frame and its mode title anew; the page follows
+  return Next::kRedrawPage;
 }
 
 Next pick(SaveFileChooser& run, KeyCode) {
@@ -183,7 +183,7 @@ std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state
     // Any key that is none of the chooser's repaints the rows and changes nothing.
     const Next next = console::dispatch(chooserKeys(), key, run).value_or(Next::kStay);
     if (next == Next::kLeave) break;
-    if (next == Next::kRedraw) {
+    if (next == Next::kRedrawPage) {
       pageRedraw(run);
     } else {
       listRedraw(run);

@@ -14,9 +14,10 @@ namespace console {
 
 // What a screen does after a command.
 enum class Next {
-  kStay,    // nothing changed on the screen: wait for the next key
-  kRedraw,  // draw the screen again (the sheet: in full; a list: its page)
-  kLeave,   // the screen is done and returns to its caller
+  kStay,        // nothing changed on the screen (a list redraws only its rows' highlight)
+  kRedrawPage,  // a list screen's page: its rows and what it shows beside them
+  kRedraw,      // the whole screen again
+  kLeave,       // the screen is done and returns to its caller
 };
 
 // One row of a screen's key table. Context is whatever the screen's handlers work on.

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "console/key_table.h"
 #include "console/keys.h"
 
 namespace console {
@@ -96,5 +97,10 @@ bool isMovementKey(KeyCode key);
 // when the cursor moved, and after Home and End always; else a list redraw. nullopt for
 // any other key.
 std::optional<Movement> applyMovementKey(const ListWindow& window, KeyCode key, int count, int cursor);
+
+// What a list screen draws after a movement: the page, or only the rows.
+constexpr Next nextAfter(const Movement& movement) {
+  return movement.redraw == ListRedraw::kPage ? Next::kRedrawPage : Next::kStay;
+}
 
 }  // namespace console
