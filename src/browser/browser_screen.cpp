@@ -12,7 +12,6 @@ namespace browser {
 
 namespace {
 
-constexpr int kPanelColumn = 57;
 constexpr int kPanelWidth = 24;
 constexpr int kPanelLastRow = 23;
 constexpr int kFieldColumn = 58;

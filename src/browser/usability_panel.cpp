@@ -53,7 +53,6 @@ constexpr std::array<UsabilityEntry, 14> kClasses = {{
     {'N', "Ninja    "},
 }};
 
-constexpr int kPanelColumn = 57;
 constexpr int kInitialsColumn = 58;
 constexpr int kRaceInitialsRow = 8;
 constexpr int kClassInitialsRow = 9;

@@ -8,6 +8,9 @@
 
 namespace browser {
 
+// The first column of the panel right of the list window, shared by its parts.
+constexpr int kPanelColumn = 57;
+
 // Rows 8 and 9 of the compact panel: the race and sex initials, then the class initials,
 // each bright when it may use the item. Ends in 7 on 9.
 void drawUsabilityInitials(console::Console& con, const data::ItemDatabase& items, int item);
