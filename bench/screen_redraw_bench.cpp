@@ -5,12 +5,12 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "bench_session.h"
 #include "browser/browser_screen.h"
 #include "chooser/file_chooser.h"
 #include "console/number_format.h"
 #include "console/scripted_backend.h"
 #include "inventory/inventory_screen.h"
-#include "pty_harness.h"
 #include "sample_game.h"
 #include "sheet/character_sheet.h"
 #include "sheet/help_pages.h"

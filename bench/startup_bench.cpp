@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "pty_harness.h"
+#include "bench_session.h"
 #include "screen_paint.h"
 
 namespace {
 
 using bench::Clock;
-using bench::PtySession;
+using bench::TerminalSession;
 using namespace std::chrono_literals;
 
 constexpr std::string_view kSaveMenuFirstRow = "[Q]uit, No save";
@@ -32,32 +32,32 @@ struct Run {
 
 // A floor program from its start to its painted screen, then a key that ends it.
 Run runFloor(std::string_view program, const bench::GameDir& dir) {
-  PtySession session({bench::besideBenchmark(program).string()}, dir.path());
+  const auto session = bench::startProgram({bench::besideBenchmark(program).string()}, dir.path());
   Clock::time_point painted;
-  if (!session.readUntilRow(25, PAINT_LAST_ROW, &painted)) throw std::runtime_error("floor program showed nothing");
+  if (!bench::readUntilRow(*session, 25, PAINT_LAST_ROW, &painted)) throw std::runtime_error("floor program showed nothing");
   Run run;
-  run.milliseconds = bench::millisecondsBetween(session.started(), painted);
-  run.maxRssKiB = session.finish("q").maxRssKiB;
+  run.milliseconds = bench::millisecondsBetween(session->started(), painted);
+  run.maxRssKiB = bench::finish(*session, "q").maxRssKiB;
   return run;
 }
 
 // Esc, the save/exit menu, and Q: the end without saving.
-bench::Ending quitEditor(PtySession& session) {
-  session.write(bench::kEsc);
-  session.readUntilRow(1, kSaveMenuFirstRow);
-  return session.finish("Q");
+e2e::ExitStatus quitEditor(TerminalSession& session) {
+  session.send(std::string(bench::kEsc));
+  bench::readUntilRow(session, 1, kSaveMenuFirstRow);
+  return bench::finish(session, "Q");
 }
 
 Run runEditorStart(const bench::GameDir& dir) {
-  PtySession session({bench::besideBenchmark("v7edit").string(), "GAME1.DBS"}, dir.path());
+  const auto session = bench::startProgram({bench::besideBenchmark("v7edit").string(), "GAME1.DBS"}, dir.path());
   Clock::time_point shown;
-  if (!session.readUntil([&] { return bench::sheetShown(session); }, &shown)) {
+  if (!bench::readUntil(*session, [&] { return bench::sheetShown(*session); }, &shown)) {
     throw std::runtime_error("v7edit showed no sheet");
   }
   Run run;
-  run.milliseconds = bench::millisecondsBetween(session.started(), shown);
-  session.drain(50ms);
-  run.maxRssKiB = quitEditor(session).maxRssKiB;
+  run.milliseconds = bench::millisecondsBetween(session->started(), shown);
+  session->drain(50ms);
+  run.maxRssKiB = quitEditor(*session).maxRssKiB;
   return run;
 }
 
@@ -93,7 +93,7 @@ void BM_PeakMemory(benchmark::State& run) {
     for (std::string_view key : {std::string_view("\t"), std::string_view("\r"), bench::kPgDn, bench::kEsc,
                                  bench::kEsc, std::string_view("F"), bench::kPgDn, bench::kEsc, std::string_view("?"),
                                  bench::kEsc}) {
-      session->press(key);
+      bench::press(*session, key);
     }
     editor.push_back(static_cast<double>(quitEditor(*session).maxRssKiB));
   }
@@ -113,17 +113,17 @@ void BM_LoneEscToSaveMenu(benchmark::State& run) {
   std::vector<double> delays;
   for (auto _ : run) {
     const auto pressed = Clock::now();
-    session->write(bench::kEsc);
+    session->send(std::string(bench::kEsc));
     Clock::time_point shown;
-    if (!session->readUntilRow(1, kSaveMenuFirstRow, &shown)) {
+    if (!bench::readUntilRow(*session, 1, kSaveMenuFirstRow, &shown)) {
       run.SkipWithError("no save/exit menu");
       return;
     }
     delays.push_back(bench::millisecondsBetween(pressed, shown));
     run.SetIterationTime(delays.back() / 1000);
     session->drain(50ms);
-    session->write("A");
-    session->readUntil([&] { return bench::sheetShown(*session); });
+    session->send("A");
+    bench::readUntil(*session, [&] { return bench::sheetShown(*session); });
     session->drain(50ms);
   }
   run.counters["esc_ms"] = median(delays);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "pty_harness.h"
+#include "bench_session.h"
 
 namespace {
 
-using bench::PtySession;
+using bench::TerminalSession;
 
 // Keys pressed one at a time, in turn, one per iteration.
 using Script = std::vector<std::string>;
@@ -20,12 +20,12 @@ struct Tally {
   double changed = 0;
 };
 
-Tally pressAll(PtySession& session, const Script& keys) {
+Tally pressAll(TerminalSession& session, const Script& keys) {
   Tally tally;
   for (const std::string& key : keys) {
-    const bench::ShownScreen before = session.shown();
-    tally.bytes += static_cast<double>(session.press(key));
-    const bench::ShownScreen after = session.shown();
+    const bench::ShownScreen before = bench::shown(session);
+    tally.bytes += static_cast<double>(bench::press(session, key));
+    const bench::ShownScreen after = bench::shown(session);
     tally.least += static_cast<double>(bench::leastBytesBetween(before, after));
     tally.changed += bench::changedCells(before, after);
   }
@@ -38,9 +38,9 @@ Tally pressAll(PtySession& session, const Script& keys) {
 // screen as it stands before the first iteration, share_of_repaint, and for the list
 // screens least_bytes (changed cells plus cursor positioning) and within_least (1 when
 // the editor wrote no more than that).
-void measure(benchmark::State& run, PtySession& session, const std::vector<Script>& scripts) {
-  session.drain();
-  const double full = static_cast<double>(session.repaint());
+void measure(benchmark::State& run, TerminalSession& session, const std::vector<Script>& scripts) {
+  session.drain(bench::kAnswered);
+  const double full = static_cast<double>(bench::repaint(session));
   Tally total;
   double keys = 0;
   std::size_t i = 0;
@@ -65,8 +65,8 @@ void measure(benchmark::State& run, PtySession& session, const std::vector<Scrip
 // Each benchmark starts an editor of its own on a fresh sample game.
 struct Editor {
   bench::GameDir dir;
-  std::unique_ptr<PtySession> session = bench::startEditor(dir);
-  PtySession& operator*() { return *session; }
+  std::unique_ptr<TerminalSession> session = bench::startEditor(dir);
+  TerminalSession& operator*() { return *session; }
 };
 
 #define V7_PTY_BENCHMARK(name) BENCHMARK(name)->Iterations(10)->Unit(benchmark::kMillisecond)
@@ -119,7 +119,7 @@ V7_PTY_BENCHMARK(BM_SheetHelpAndBack);
 // sheet, and ? to page 1 again.
 void BM_HelpPageTurn(benchmark::State& run) {
   Editor editor;
-  (*editor).press("?");
+  bench::press(*editor, "?");
   measure(run, *editor, {{" ", " ", " ", " ", " ", " ", " ", "?"}});
 }
 V7_PTY_BENCHMARK(BM_HelpPageTurn);
@@ -128,8 +128,8 @@ V7_PTY_BENCHMARK(BM_HelpPageTurn);
 
 struct Inventory : Editor {
   Inventory() {
-    (*session).press("\t");
-    (*session).press(std::string(bench::kDown));  // between slots 2 and 3, clear of both ends
+    bench::press(*session, "\t");
+    bench::press(*session, std::string(bench::kDown));  // between slots 2 and 3, clear of both ends
   }
 };
 
@@ -158,14 +158,14 @@ V7_PTY_BENCHMARK(BM_InventoryIdentifyView);
 // Opened with Enter from the inventory editor, at position 1.
 struct Browser : Editor {
   Browser() {
-    (*session).press("\t");
-    (*session).press("\r");
+    bench::press(*session, "\t");
+    bench::press(*session, "\r");
   }
 };
 
 void BM_BrowserCursorMoveInPage(benchmark::State& run) {
   Browser browser;
-  (*browser).press(std::string(bench::kDown));  // between positions 2 and 3 of page 1
+  bench::press(*browser, std::string(bench::kDown));  // between positions 2 and 3 of page 1
   measure(run, *browser, {{std::string(bench::kDown)}, {std::string(bench::kUp)}});
 }
 V7_PTY_BENCHMARK(BM_BrowserCursorMoveInPage);
@@ -205,12 +205,12 @@ V7_PTY_BENCHMARK(BM_BrowserHexView);
 // F on the sheet, in a directory of 62 saved games: more than two pages.
 struct Chooser {
   bench::GameDir dir{60};
-  std::unique_ptr<PtySession> session = bench::startEditor(dir);
+  std::unique_ptr<TerminalSession> session = bench::startEditor(dir);
   Chooser() {
-    session->press("F");
-    for (int i = 0; i < 8; ++i) session->press(std::string(bench::kDown));  // mid-page
+    bench::press(*session, "F");
+    for (int i = 0; i < 8; ++i) bench::press(*session, std::string(bench::kDown));  // mid-page
   }
-  PtySession& operator*() { return *session; }
+  TerminalSession& operator*() { return *session; }
 };
 
 void BM_ChooserCursorMove(benchmark::State& run) {

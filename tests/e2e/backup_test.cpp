@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 
 namespace e2e {
 namespace {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "editor_session.h"
 #include "sample_game.h"
+#include "support/editor_run.h"
 
 namespace e2e {
 namespace {

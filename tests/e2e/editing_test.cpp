@@ -3,7 +3,7 @@
 // the saved game differs from the original in exactly the edited bytes.
 #include <gtest/gtest.h>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 #include "support/screen_text.h"
 
 namespace e2e {

@@ -1,7 +1,7 @@
 // The help pages from the sheet: paging through all seven, and leaving early with Esc.
 #include <gtest/gtest.h>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 
 namespace e2e {
 namespace {

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 
 namespace e2e {
 namespace {

@@ -2,7 +2,7 @@
 // and what reaches the saved-game file.
 #include <gtest/gtest.h>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 #include "support/terminal_mode.h"
 
 namespace e2e {

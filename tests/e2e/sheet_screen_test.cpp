@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 #include "support/screen_text.h"
 
 namespace e2e {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "e2e/editor_session.h"
+#include "support/editor_run.h"
 #include "support/terminal_mode.h"
 
 namespace e2e {

@@ -1,6 +1,6 @@
 // The harness checked on its own, with the shell as the program: colours read back as
 // DOS numbers, UTF-8 cells, window size, keyboard input, exit status, line settings.
-#include "terminal_session.h"
+#include "support/terminal_session.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "e2e/terminal_session.h"
+#include "support/terminal_session.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

@@ -1,5 +1,6 @@
-// A program run in a real pseudo-terminal whose output feeds a libvterm screen, so a
-// test sees what a user would see: characters, DOS colours, the cursor, the exit status.
+// A program run in a real pseudo-terminal whose output feeds a libvterm screen, so a test
+// or a benchmark sees what a user would see: characters, DOS colours, the cursor, the exit
+// status, and what it cost: the bytes written, the time from the fork, the peak memory.
 // Rows and columns are counted from 1, as the editor counts them.
 #pragma once
 
@@ -8,6 +9,7 @@
 #include <vterm_keycodes.h>
 
 #include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -48,6 +50,7 @@ struct ScreenCell {
   int bg = -1;
   bool bold = false;
   bool reverse = false;
+  bool operator==(const ScreenCell&) const = default;
 };
 
 struct ExitStatus {
@@ -55,6 +58,7 @@ struct ExitStatus {
   int code = -1;
   int signal = 0;       // the signal that killed it, when not exited
   double cpuSeconds = 0;  // user and system time it used in all
+  long maxRssKiB = 0;     // its peak resident set
 };
 
 // ANSI palette index (0-15) to DOS colour number: red and blue swap places, the
@@ -76,6 +80,10 @@ class TerminalSession {
   TerminalSession& operator=(const TerminalSession&) = delete;
 
   pid_t pid() const { return pid_; }
+  // When the fork happened: the start of the process, as near as this side knows it.
+  std::chrono::steady_clock::time_point started() const { return started_; }
+  // Every byte the program has written to the terminal so far.
+  std::size_t bytesRead() const { return bytesRead_; }
   int rows() const { return rows_; }
   int columns() const { return columns_; }
 
@@ -93,6 +101,8 @@ class TerminalSession {
   bool waitForText(const std::string& utf8, std::chrono::milliseconds timeout = kPatience);
   // Waits until the row, trailing blanks dropped, is exactly the text.
   bool waitForRow(int row, const std::string& utf8, std::chrono::milliseconds timeout = kPatience);
+  // Takes in output until the program has been quiet for `quiet`; gives the bytes read.
+  std::size_t drain(std::chrono::milliseconds quiet);
 
   // Reads output until the program has ended and its side of the terminal is closed.
   // Empty on timeout (the program is then still running).
@@ -130,7 +140,6 @@ class TerminalSession {
   // Feeds what is readable within the slice to the emulator; false once the program's
   // side of the pty is closed.
   bool pump(std::chrono::milliseconds slice);
-  void settle();
   friend struct VTermCallbacks;
 
   int rows_;
@@ -138,6 +147,8 @@ class TerminalSession {
   int master_ = -1;
   pid_t pid_ = -1;
   bool hungUp_ = false;
+  std::chrono::steady_clock::time_point started_;
+  std::size_t bytesRead_ = 0;
   std::optional<ExitStatus> status_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;

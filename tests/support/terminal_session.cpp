@@ -1,6 +1,6 @@
-// The pty and emulator plumbing behind TerminalSession: forkpty, feeding libvterm,
-// reading cells back as DOS colours, collecting the exit status.
-#include "terminal_session.h"
+// The pty and emulator plumbing behind TerminalSession: forkpty, feeding libvterm while
+// counting the bytes, reading cells back as DOS colours, collecting the exit status.
+#include "support/terminal_session.h"
 
 #include <poll.h>
 #include <pty.h>
@@ -135,6 +135,7 @@ TerminalSession::TerminalSession(SessionOptions options) : rows_(options.rows), 
   winsize size{};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(columns_);
+  started_ = std::chrono::steady_clock::now();
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) {
     vterm_free(vterm_);
@@ -179,22 +180,31 @@ bool TerminalSession::pump(std::chrono::milliseconds slice) {
     hungUp_ = true;
     return false;
   }
+  bytesRead_ += static_cast<std::size_t>(n);
   vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
   return true;
 }
 
-void TerminalSession::settle() {
-  // A redraw larger than the pty buffer arrives in pieces written back to back; a
-  // quiet tenth of a second means the piece just read was the last.
-  while (pump(100ms)) {
+std::size_t TerminalSession::drain(std::chrono::milliseconds quiet) {
+  const std::size_t before = bytesRead_;
+  while (pump(quiet)) {
   }
+  return bytesRead_ - before;
 }
+
+namespace {
+
+// A redraw larger than the pty buffer arrives in pieces written back to back; a quiet
+// tenth of a second means the piece just read was the last.
+constexpr std::chrono::milliseconds kSettled = 100ms;
+
+}  // namespace
 
 bool TerminalSession::waitFor(const std::function<bool()>& ready, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
   for (;;) {
     if (ready()) {
-      settle();
+      drain(kSettled);
       return true;
     }
     auto now = std::chrono::steady_clock::now();
@@ -229,6 +239,7 @@ std::optional<ExitStatus> TerminalSession::waitForExit(std::chrono::milliseconds
       result.exited = WIFEXITED(status);
       if (result.exited) result.code = WEXITSTATUS(status);
       if (WIFSIGNALED(status)) result.signal = WTERMSIG(status);
+      result.maxRssKiB = usage.ru_maxrss;
       status_ = result;
       break;
     }
@@ -236,7 +247,7 @@ std::optional<ExitStatus> TerminalSession::waitForExit(std::chrono::milliseconds
     if (!pump(20ms) && hungUp_) std::this_thread::sleep_for(5ms);
   }
   // What the program wrote before it ended is still in the pty buffer.
-  settle();
+  drain(kSettled);
   return status_;
 }
 
