@@ -41,8 +41,8 @@ struct EditorState {
   int currentSlot = 1;
   int previousSlot = 1;
   // The framed list windows of the item browser and of the save-file chooser.
-  console::ListWindow browserWindow{2, 23, 32, 1, 22};
-  console::ListWindow chooserWindow{2, 65, 13, 1, 20};
+  console::ListWindow browserWindow{23, 32, 1, 22};
+  console::ListWindow chooserWindow{65, 13, 1, 20};
 
   // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
   data::PartyRecords records{};

@@ -8,6 +8,7 @@
 #include "browser/browser_screen.h"
 #include "console/key_table.h"
 #include "console/list_window.h"
+#include "console/screen_loop.h"
 
 namespace browser {
 
@@ -30,28 +31,29 @@ Next move(BrowserSession& s, KeyCode key) {
   app::EditorState& state = s.screen.state;
   const auto movement =
       console::applyMovementKey(state.browserWindow, key, s.screen.itemCount, state.browserPosition);
+  if (!movement) return Next::kListRows;
   setCursor(state, s.screen.itemCount, movement->cursor);
   return console::nextAfter(*movement);
 }
 
 Next walkCategory(BrowserSession& s, KeyCode) {
   setCursor(s.screen.state, s.screen.itemCount, categoryWalk(s.screen.state, s.screen.itemCount));
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next toggleWideView(BrowserSession& s, KeyCode) {
   s.screen.state.wideView = !s.screen.state.wideView;
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next toggleOrder(BrowserSession& s, KeyCode) {
   setCursor(s.screen.state, s.screen.itemCount, switchOrder(s.screen.state));
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next toggleHexView(BrowserSession& s, KeyCode) {
   s.screen.state.hexView = !s.screen.state.hexView;
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next accept(BrowserSession& s, KeyCode) {
@@ -65,23 +67,26 @@ Next abort(BrowserSession& s, KeyCode) {
   return Next::kLeave;
 }
 
-constexpr console::KeyBinding<BrowserSession> kBrowserKeys[] = {
-    {console::key::kUp, "Up", move},
-    {console::key::kDown, "Dn", move},
-    {console::key::kHome, "Home", move},
-    {console::key::kEnd, "End", move},
-    {console::key::kPgUp, "PgUp", move},
-    {console::key::kPgDn, "PgDn", move},
-    {console::key::kTab, "[Tab]", walkCategory},
-    {'H', "H", toggleHexView},
-    {'h', "", toggleHexView},
-    {'S', "S", toggleOrder},
-    {'s', "", toggleOrder},
-    {'W', "W", toggleWideView},
-    {'w', "", toggleWideView},
-    {console::key::kEsc, "[Esc]", abort},
-    {console::key::kEnter, "[Enter]", accept},
-};
+Next redrawRows(BrowserSession&, KeyCode) { return Next::kListRows; }
+
+using console::eitherCase;
+using console::keyRow;
+
+constexpr auto kBrowserKeys = console::keyRows(
+    keyRow(console::key::kUp, "Up", move),
+    keyRow(console::key::kDown, "Dn", move),
+    keyRow(console::key::kHome, "Home", move),
+    keyRow(console::key::kEnd, "End", move),
+    keyRow(console::key::kPgUp, "PgUp", move),
+    keyRow(console::key::kPgDn, "PgDn", move),
+    keyRow(console::key::kTab, "[Tab]", walkCategory),
+    eitherCase('H', "H", toggleHexView),
+    eitherCase('S', "S", toggleOrder),
+    eitherCase('W', "W", toggleWideView),
+    keyRow(console::key::kEsc, "[Esc]", abort),
+    keyRow(console::key::kEnter, "[Enter]", accept),
+    // Any other key changes nothing; the rows are drawn again all the same.
+    keyRow(console::kAnyOtherKey, "", redrawRows));
 
 void redrawList(BrowserSession& s) { drawBrowserList(s.screen); }
 
@@ -90,11 +95,14 @@ void redrawPage(BrowserSession& s) {
   redrawList(s);
 }
 
+// The command lines' meaning or the panel's layout changed.
 void redrawFull(BrowserSession& s) {
   drawCommandLines(s.screen.con);
   clearBrowserPanel(s.screen.con);
   redrawPage(s);
 }
+
+constexpr console::Redraws<BrowserSession> kRedraws{redrawFull, redrawPage, redrawList};
 
 }  // namespace
 
@@ -135,19 +143,8 @@ BrowseResult browseItems(console::Console& con, app::EditorState& state, int ite
   BrowserSession session{BrowserScreen{con, state, itemCount, {}}, {}};
 
   drawBrowserFrame(session.screen);
-  redrawFull(session);
-  while (true) {
-    const KeyCode key = con.waitForKey();
-    const Next next = console::dispatch<BrowserSession>(kBrowserKeys, key, session).value_or(Next::kStay);
-    if (next == Next::kLeave) return session.result;
-    if (next == Next::kStay) {
-      redrawList(session);
-    } else if (next == Next::kRedrawPage) {
-      redrawPage(session);
-    } else {
-      redrawFull(session);  // the command lines' meaning or the panel's layout changed
-    }
-  }
+  console::runScreen(con, kBrowserKeys, session, kRedraws);
+  return session.result;
 }
 
 }  // namespace browser

@@ -1,9 +1,12 @@
 // The one shape of every screen's key handling: a table of rows keyed by KeyCode, each
 // with its handler and, where the screen shows the key, the label it shows it by. A
-// handler says what the screen does next, so each screen redraws only as much as the
-// command changed.
+// handler says what the screen draws next, so each screen redraws only as much as the
+// command changed; the screen loop (screen_loop.h) reads that answer.
 #pragma once
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -12,13 +15,25 @@
 
 namespace console {
 
-// What a screen does after a command.
+// What a screen draws after a command: each value one level, from nothing to leaving.
 enum class Next {
-  kStay,        // nothing changed on the screen (a list redraws only its rows' highlight)
-  kRedrawPage,  // a list screen's page: its rows and what it shows beside them
-  kRedraw,      // the whole screen again
+  kNothing,     // nothing changed that is not on the screen already
+  kListRows,    // a list's rows again, so the highlight follows the cursor
+  kPage,        // a list's page: its rows and what the screen shows beside them
+  kEverything,  // the whole screen
   kLeave,       // the screen is done and returns to its caller
+  // The names the sheet loop, the save menu and the chooser still use.
+  kStay = kNothing,
+  kRedrawPage = kPage,
+  kRedraw = kEverything,
 };
+
+// A row with this key takes every key no row before it takes: what the screen does
+// with a key that is no command. No keystroke gives this code.
+constexpr KeyCode kAnyOtherKey = 0xFFFF;
+
+template <typename Context>
+using KeyHandler = Next (*)(Context& context, KeyCode key);
 
 // One row of a screen's key table. Context is whatever the screen's handlers work on.
 template <typename Context>
@@ -26,15 +41,38 @@ struct KeyBinding {
   KeyCode key;
   // The key as the screen shows it ("[M]", "Tab", "Esc"); empty for keys never shown.
   std::string_view label;
-  Next (*run)(Context& context, KeyCode key);
+  KeyHandler<Context> run;
 };
+
+// A table's rows, built from pieces: keyRow's single rows and eitherCase's pairs.
+template <typename Context, std::size_t... Sizes>
+constexpr std::array<KeyBinding<Context>, (Sizes + ...)> keyRows(
+    const std::array<KeyBinding<Context>, Sizes>&... pieces) {
+  std::array<KeyBinding<Context>, (Sizes + ...)> rows{};
+  std::size_t next = 0;
+  ((std::copy(pieces.begin(), pieces.end(), rows.begin() + next), next += Sizes), ...);
+  return rows;
+}
+
+template <typename Context>
+constexpr std::array<KeyBinding<Context>, 1> keyRow(KeyCode key, std::string_view label, KeyHandler<Context> run) {
+  return {{{key, label, run}}};
+}
+
+// A letter taken in both cases: the upper-case row carries the label.
+template <typename Context>
+constexpr std::array<KeyBinding<Context>, 2> eitherCase(char upper, std::string_view label,
+                                                       KeyHandler<Context> run) {
+  const auto lower = static_cast<KeyCode>(upper - 'A' + 'a');
+  return {{{static_cast<KeyCode>(upper), label, run}, {lower, {}, run}}};
+}
 
 // Runs the first row for the key; nullopt when the key is no command of the table.
 template <typename Context>
 std::optional<Next> dispatch(std::span<const KeyBinding<Context>> table, KeyCode key,
                              Context& context) {
-  for (const KeyBinding<Context>& row : table) {
-    if (row.key == key) return row.run(context, key);
+  for (const KeyBinding<Context>& binding : table) {
+    if (binding.key == key || binding.key == kAnyOtherKey) return binding.run(context, key);
   }
   return std::nullopt;
 }

@@ -46,9 +46,8 @@ void putAt(Console& con, int row, int column, char ch) {
 
 }  // namespace
 
-ListWindow::ListWindow(int style, int left, int frameWidth, int top, int frameHeight)
-    : frameStyle(static_cast<std::int16_t>(style)),
-      leftColumn(static_cast<std::int16_t>(left)),
+ListWindow::ListWindow(int left, int frameWidth, int top, int frameHeight)
+    : leftColumn(static_cast<std::int16_t>(left)),
       width(static_cast<std::int16_t>(frameWidth)),
       topRow(static_cast<std::int16_t>(top)),
       height(static_cast<std::int16_t>(frameHeight)),
@@ -169,8 +168,6 @@ const MovementRule* movementRule(KeyCode key) {
 }
 
 }  // namespace
-
-bool isMovementKey(KeyCode key) { return movementRule(key) != nullptr; }
 
 std::optional<Movement> applyMovementKey(const ListWindow& window, KeyCode key, int count, int cursor) {
   const MovementRule* rule = movementRule(key);

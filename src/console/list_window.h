@@ -16,10 +16,10 @@ namespace console {
 class Console;
 
 struct ListWindow {
-  ListWindow(int style, int left, int frameWidth, int top, int frameHeight);
+  // Every window has the double-line frame with a scroll track; no window asks for
+  // another style, so none is kept.
+  ListWindow(int left, int frameWidth, int top, int frameHeight);
 
-  // Only the double-line frame with a scroll track is drawn; no window asks for another.
-  std::int16_t frameStyle;
   // Column of the left edge; drawListFrame may correct it, and the correction stays.
   std::int16_t leftColumn;
   std::int16_t width;   // left edge to right edge, in columns
@@ -90,9 +90,6 @@ struct Movement {
   ListRedraw redraw;
 };
 
-// True for Up, Down, PgUp, PgDn, Home and End.
-bool isMovementKey(KeyCode key);
-
 // The cursor after one of the six movement keys, and the redraw it needs: a page redraw
 // when the cursor moved, and after Home and End always; else a list redraw. nullopt for
 // any other key.
@@ -100,7 +97,7 @@ std::optional<Movement> applyMovementKey(const ListWindow& window, KeyCode key, 
 
 // What a list screen draws after a movement: the page, or only the rows.
 constexpr Next nextAfter(const Movement& movement) {
-  return movement.redraw == ListRedraw::kPage ? Next::kRedrawPage : Next::kStay;
+  return movement.redraw == ListRedraw::kPage ? Next::kPage : Next::kListRows;
 }
 
 }  // namespace console

@@ -38,16 +38,16 @@ console::Next addItems(InventoryContext& c, console::KeyCode) {
   con.nextZone();
   con.printText("End:");
   con.printNumber(endSlot);
-  if (endSlot == 0) return console::Next::kRedraw;
+  if (endSlot == 0) return console::Next::kEverything;
 
   const auto chosen = c.pick(con, c.state);
-  if (!chosen) return console::Next::kRedraw;
+  if (!chosen) return console::Next::kEverything;
   // The order is read after the picker returns: the user may have switched it there.
   for (const SlotItem& entry : itemRun(firstSlot, endSlot, *chosen, c.state.sortByIndex, c.state.indexOrder)) {
     // Each slot is written before the next one's question, as the user answers them.
     setSlotImage(c.state, entry.slot, makeSlotImage(con, c.state, entry.itemNumber));
   }
-  return console::Next::kRedraw;
+  return console::Next::kEverything;
 }
 
 }  // namespace inventory

@@ -3,8 +3,7 @@
 // every other command draws the whole screen again.
 #include "inventory/inventory_editor.h"
 
-#include <array>
-
+#include "console/screen_loop.h"
 #include "inventory/add_items.h"
 #include "inventory/item_pick.h"
 #include "inventory/slot_commands.h"
@@ -23,16 +22,15 @@ constexpr int kLastSlot = data::kSlotCount;
 Next moveCursorTo(InventoryContext& c, int slot) {
   c.state.previousSlot = c.state.currentSlot;
   c.state.currentSlot = slot;
-  repaintCursor(c.con, c.state);
-  return Next::kStay;
+  return Next::kListRows;
 }
 
 // Up on slot 1 and Down on slot 20 are no move at all: nothing is repainted.
 Next cursorUp(InventoryContext& c, KeyCode) {
-  return c.state.currentSlot > 1 ? moveCursorTo(c, c.state.currentSlot - 1) : Next::kStay;
+  return c.state.currentSlot > 1 ? moveCursorTo(c, c.state.currentSlot - 1) : Next::kNothing;
 }
 Next cursorDown(InventoryContext& c, KeyCode) {
-  return c.state.currentSlot < kLastSlot ? moveCursorTo(c, c.state.currentSlot + 1) : Next::kStay;
+  return c.state.currentSlot < kLastSlot ? moveCursorTo(c, c.state.currentSlot + 1) : Next::kNothing;
 }
 Next cursorHome(InventoryContext& c, KeyCode) { return moveCursorTo(c, 1); }
 Next cursorEnd(InventoryContext& c, KeyCode) { return moveCursorTo(c, kLastSlot); }
@@ -42,69 +40,71 @@ Next cursorPgDn(InventoryContext& c, KeyCode) { return moveCursorTo(c, kPrimaryR
 // Both redraw even at the ends of the party.
 Next previousCharacter(InventoryContext& c, KeyCode) {
   c.state.previousCharacter();
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 Next nextCharacter(InventoryContext& c, KeyCode) {
   c.state.nextCharacter();
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next toggleShortNames(InventoryContext& c, KeyCode) {
   c.views.shortNameView = !c.views.shortNameView;
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 Next toggleIdentify(InventoryContext& c, KeyCode) {
   c.views.identifyView = !c.views.identifyView;
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 Next toggleDebug(InventoryContext& c, KeyCode) {
   c.state.debugMode = !c.state.debugMode;
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 // The browser position is not carried over: the next Enter opens at the same number.
 Next toggleSort(InventoryContext& c, KeyCode) {
   c.state.sortByIndex = !c.state.sortByIndex;
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next showHelpPages(InventoryContext& c, KeyCode) {
   sheet::showHelp(c.con, c.state.extraDbFileName);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next leave(InventoryContext&, KeyCode) { return Next::kLeave; }
 
-using Binding = console::KeyBinding<InventoryContext>;
+using console::eitherCase;
+using console::keyRow;
 
-constexpr std::array<Binding, 27> kCommands = {{
-    {key::kUp, "Up", cursorUp},
-    {key::kDown, "Dn", cursorDown},
-    {key::kHome, "Home", cursorHome},
-    {key::kEnd, "End", cursorEnd},
-    {key::kPgUp, "PgUp", cursorPgUp},
-    {key::kPgDn, "PgDn", cursorPgDn},
-    {'-', "-", previousCharacter},
-    {'+', "+", nextCharacter},
-    {key::kCtrlN, "[Ctrl-N]", toggleShortNames},
-    {'*', "*", toggleIdentify},
-    {'D', "", toggleDebug},
-    {'d', "", toggleDebug},
-    {'S', "", toggleSort},
-    {'s', "", toggleSort},
-    {key::kDel, "Del", clearSlot},
-    {key::kIns, "Ins", placeItemAtSlotItem},
-    {key::kEnter, "", placeItemAtLastPosition},
-    {'/', "/", editTypedByte},
-    {'7', "7", editShortcutByte},
-    {'8', "8", editShortcutByte},
-    {'C', "", copyToExtraDatabase},
-    {'c', "", copyToExtraDatabase},
-    {'A', "A", addItems},
-    {'a', "", addItems},
-    {'?', "", showHelpPages},
-    {key::kEsc, "ESC", leave},
-    {key::kTab, "Tab", leave},
-}};
+constexpr auto kCommands = console::keyRows(
+    keyRow(key::kUp, "Up", cursorUp),
+    keyRow(key::kDown, "Dn", cursorDown),
+    keyRow(key::kHome, "Home", cursorHome),
+    keyRow(key::kEnd, "End", cursorEnd),
+    keyRow(key::kPgUp, "PgUp", cursorPgUp),
+    keyRow(key::kPgDn, "PgDn", cursorPgDn),
+    keyRow('-', "-", previousCharacter),
+    keyRow('+', "+", nextCharacter),
+    keyRow(key::kCtrlN, "[Ctrl-N]", toggleShortNames),
+    keyRow('*', "*", toggleIdentify),
+    eitherCase('D', "", toggleDebug),
+    eitherCase('S', "", toggleSort),
+    keyRow(key::kDel, "Del", clearSlot),
+    keyRow(key::kIns, "Ins", placeItemAtSlotItem),
+    keyRow(key::kEnter, "", placeItemAtLastPosition),
+    keyRow('/', "/", editTypedByte),
+    keyRow('7', "7", editShortcutByte<7>),
+    keyRow('8', "8", editShortcutByte<8>),
+    eitherCase('C', "", copyToExtraDatabase),
+    eitherCase('A', "A", addItems),
+    keyRow('?', "", showHelpPages),
+    keyRow(key::kEsc, "ESC", leave),
+    keyRow(key::kTab, "Tab", leave));
+
+void drawEverything(InventoryContext& c) { drawInventoryScreen(c.con, c.state, c.views); }
+// A cursor move repaints the two slot numbers only, so walking the list costs no redraw.
+void drawCursor(InventoryContext& c) { repaintCursor(c.con, c.state); }
+
+constexpr console::Redraws<InventoryContext> kRedraws{drawEverything, nullptr, drawCursor};
 
 }  // namespace
 
@@ -112,12 +112,7 @@ std::span<const console::KeyBinding<InventoryContext>> inventoryCommands() { ret
 
 void runInventoryEditor(console::Console& con, app::EditorState& state, const ItemPicker& pick) {
   InventoryContext context{con, state, pick, InventoryViews{}};
-  drawInventoryScreen(con, state, context.views);
-  while (true) {
-    const auto next = console::dispatch(inventoryCommands(), con.waitForKey(), context);
-    if (next == Next::kLeave) return;
-    if (next == Next::kRedraw) drawInventoryScreen(con, state, context.views);
-  }
+  console::runScreen(con, inventoryCommands(), context, kRedraws);
 }
 
 void runInventoryEditor(console::Console& con, app::EditorState& state) {

@@ -31,7 +31,7 @@ Next placeItem(InventoryContext& c) {
   if (const auto chosen = c.pick(c.con, c.state)) {
     setSlotImage(c.state, slot, makeSlotImage(c.con, c.state, *chosen));
   }
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 // Shown until a key is pressed, since the redraw that follows would wipe it at once. A
@@ -61,27 +61,30 @@ int positionForSlotItem(int itemNumber, bool sortByIndex, const app::IndexOrder&
 
 Next clearSlot(InventoryContext& c, KeyCode) {
   setSlotImage(c.state, c.state.currentSlot, data::SlotImage{});
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next editTypedByte(InventoryContext& c, KeyCode) {
   c.con.clearBottomRows(2);
   const int byteNumber = console::askNumberOnRow(c.con, console::prompt_row::kNumber, "Input Byte #[1-12]:");
-  if (byteNumber < 1 || byteNumber > data::kSlotSize) return Next::kRedraw;
+  if (byteNumber < 1 || byteNumber > data::kSlotSize) return Next::kEverything;
   const int value = console::askNumberOnRow(c.con, console::prompt_row::kFollowUp,
                                             "Enter New Number for:" + console::formatNumber(byteNumber));
   if (isByteValue(value)) setByte(c, byteNumber, value);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
-Next editShortcutByte(InventoryContext& c, KeyCode key) {
-  const int byteNumber = key == '7' ? 7 : 8;
+template <int byteNumber>
+Next editShortcutByte(InventoryContext& c, KeyCode) {
   c.con.clearBottomRows(2);
   const int value = console::askNumberOnRow(c.con, console::prompt_row::kNumber,
                                             "Enter New Number for #" + std::to_string(byteNumber) + ":");
   if (isByteValue(value)) setByte(c, byteNumber, value);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
+
+template Next editShortcutByte<7>(InventoryContext& c, KeyCode key);
+template Next editShortcutByte<8>(InventoryContext& c, KeyCode key);
 
 Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
   const int item = data::slotItemNumber(slotImageOf(c.state, c.state.currentSlot));
@@ -100,14 +103,14 @@ Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
     data::appendExtraRecord(c.state.extraDbFileName, image, name, *c.state.fileCalls);
   } catch (const console::FileError& error) {
     reportFailure(c.con, std::string("Not copied: ") + error.what());
-    return Next::kRedraw;
+    return Next::kEverything;
   }
   try {
     c.state.extraItems.load(c.state.extraDbFileName, *c.state.fileCalls);
   } catch (const console::FileError& error) {
     reportFailure(c.con, std::string("Copied, but not reloaded: ") + error.what());
   }
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 }  // namespace inventory

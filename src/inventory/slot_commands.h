@@ -11,7 +11,10 @@ console::Next clearSlot(InventoryContext& c, console::KeyCode key);
 // "/": asks for the byte number, then its value.
 console::Next editTypedByte(InventoryContext& c, console::KeyCode key);
 // "7" and "8": the quantity and status bytes, asked for at once.
+template <int byteNumber>
 console::Next editShortcutByte(InventoryContext& c, console::KeyCode key);
+extern template console::Next editShortcutByte<7>(InventoryContext& c, console::KeyCode key);
+extern template console::Next editShortcutByte<8>(InventoryContext& c, console::KeyCode key);
 // Ins: the picker opens at the slot's own item.
 console::Next placeItemAtSlotItem(InventoryContext& c, console::KeyCode key);
 // Enter: the picker opens where it was last left.

@@ -5,9 +5,13 @@
 #include <array>
 #include <span>
 
+#include "console/screen_loop.h"
+
 namespace sheet {
 
 namespace {
+
+using console::Next;
 
 // Stands in a page line for the extra item database's file name, which the user may
 // have under another name than the usual one.
@@ -174,6 +178,31 @@ std::string withFileName(std::string_view line, std::string_view extraDbFileName
   return text;
 }
 
+struct HelpPager {
+  console::Console& console;
+  std::string_view extraDbFileName;
+  int page;
+};
+
+void drawPage(HelpPager& p) {
+  p.console.clearScreen();
+  for (const std::string& line : helpPageLines(p.page, p.extraDbFileName)) p.console.printText(line, true);
+  p.console.locate(kHintRow, kHintColumn);
+  p.console.printText(kHint);
+}
+
+// Esc leaves the page on the screen; passing the last page leaves it cleared.
+Next leave(HelpPager&, console::KeyCode) { return Next::kLeave; }
+Next turnPage(HelpPager& p, console::KeyCode) {
+  if (++p.page <= kHelpPageCount) return Next::kEverything;
+  p.console.clearScreen();
+  return Next::kLeave;
+}
+
+constexpr auto kPagerKeys = console::keyRows(console::keyRow(console::key::kEsc, "Esc", leave),
+                                             console::keyRow(console::kAnyOtherKey, "", turnPage));
+constexpr console::Redraws<HelpPager> kPagerDraws{drawPage};
+
 }  // namespace
 
 std::vector<std::string> helpPageLines(int page, std::string_view extraDbFileName) {
@@ -185,16 +214,8 @@ std::vector<std::string> helpPageLines(int page, std::string_view extraDbFileNam
 }
 
 void showHelp(console::Console& console, std::string_view extraDbFileName) {
-  for (int page = 1; page <= kHelpPageCount; ++page) {
-    console.clearScreen();
-    for (const std::string& line : helpPageLines(page, extraDbFileName)) {
-      console.printText(line, true);
-    }
-    console.locate(kHintRow, kHintColumn);
-    console.printText(kHint);
-    if (console.readChar() == console::kEscChar) return;
-  }
-  console.clearScreen();
+  HelpPager pager{console, extraDbFileName, 1};
+  console::runScreen(console, kPagerKeys, pager, kPagerDraws, console::KeyRead::kUpperCaseChar);
 }
 
 }  // namespace sheet

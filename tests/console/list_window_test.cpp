@@ -13,8 +13,8 @@
 namespace console {
 namespace {
 
-ListWindow browserWindow() { return ListWindow(2, 23, 32, 1, 22); }
-ListWindow chooserWindow() { return ListWindow(2, 65, 13, 1, 20); }
+ListWindow browserWindow() { return ListWindow(23, 32, 1, 22); }
+ListWindow chooserWindow() { return ListWindow(65, 13, 1, 20); }
 
 struct GeometryCase {
   const char* name;
@@ -113,7 +113,6 @@ TEST(ApplyMovementKey, OtherKeysAreNoMovement) {
   for (const KeyCode other : {key::kTab, key::kEnter, key::kEsc, key::kIns, KeyCode{'S'}}) {
     SCOPED_TRACE(other);
     EXPECT_FALSE(applyMovementKey(browserWindow(), other, 570, 10).has_value());
-    EXPECT_FALSE(isMovementKey(other));
   }
 }
 
@@ -187,7 +186,7 @@ TEST(ListWindowFrame, LeftColumnIsCorrectedToFitAndKeepsTheCorrection) {
     SCOPED_TRACE(c.name);
     ScriptedBackend keys;
     Console con{keys};
-    ListWindow window(2, c.left, c.width, 1, 5);
+    ListWindow window(c.left, c.width, 1, 5);
     drawListFrame(con, window);
     EXPECT_EQ(window.leftColumn, c.expected);
     EXPECT_EQ(con.screen().cell(1, c.expected).ch, 201);
@@ -213,7 +212,7 @@ TEST_F(ListWindowScreen, ScrollMarkMovesAlongTheTrack) {
 }
 
 TEST_F(ListWindowScreen, ListRowsLeadWithPrefixesAndHighlightTheCursor) {
-  ListWindow window(2, 10, 8, 1, 4);  // three rows of seven characters
+  ListWindow window(10, 8, 1, 4);  // three rows of seven characters
   drawListFrame(con, window);
   const PositionText name = [](int p) { return "item" + std::to_string(p) + "  "; };
   const PositionText prefix = [](int p) { return std::string(1, static_cast<char>('@' + p)); };
