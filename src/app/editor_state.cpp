@@ -29,23 +29,30 @@ data::SaveOutcome notingTheBackup(EditorState& state, data::SaveOutcome outcome)
 
 }  // namespace
 
-std::filesystem::path EditorState::saveGamePath() const {
-  const bool typedStillNamesIt = !typedSaveFileName.empty() && console::toUpper(typedSaveFileName) == saveFileName;
-  const std::string& file = typedStillNamesIt ? typedSaveFileName : saveFileName;
-  const std::string name = savePath.empty() ? file : savePath + "\\" + file;
+std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_view file) {
+  const std::string name = savePath.empty() ? std::string(file) : std::string(savePath) + "\\" + std::string(file);
   const std::filesystem::path path = console::dosPath(name);
   // DOS names are case-blind; the name is kept as given if nothing matches, so the
   // message about the missing file shows what the user asked for.
   return console::findCaseBlind(path).value_or(path);
 }
 
+std::string EditorState::saveFileSpelling() const {
+  const bool typedStillNamesIt = !typedSaveFileName.empty() && console::toUpper(typedSaveFileName) == saveFileName;
+  return typedStillNamesIt ? typedSaveFileName : saveFileName;
+}
+
+std::filesystem::path EditorState::saveGamePath() const { return savedGamePathIn(savePath, saveFileSpelling()); }
+
 void setSaveFileName(EditorState& state, std::string_view name) {
   state.typedSaveFileName = std::string(name);
   state.saveFileName = console::toUpper(name);
 }
 
-void loadCharacters(EditorState& state) {
-  data::SaveFile file = data::SaveFile::load(state.saveGamePath(), state.partySize, state.records, *state.fileCalls);
+void loadCharacters(EditorState& state) { openSavedGame(state, state.saveGamePath(), state.partySize); }
+
+void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize) {
+  data::SaveFile file = data::SaveFile::load(path, partySize, state.records, *state.fileCalls);
   if (state.backupBeforeFirstSave) {
     const std::filesystem::path backup = data::backupPathFor(file.path());
     if (!state.backupsMade.contains(absoluteForm(backup))) file.backUpBeforeFirstSave(backup);
@@ -60,6 +67,11 @@ void loadCharacters(EditorState& state) {
 data::SaveOutcome saveCharacters(EditorState& state) {
   if (!state.saveFile) return noSavedGame();
   return notingTheBackup(state, state.saveFile->save(state.records));
+}
+
+data::SaveOutcome saveCharactersAsChecked(EditorState& state) {
+  if (!state.saveFile) return noSavedGame();
+  return notingTheBackup(state, state.saveFile->saveAsChecked(state.records));
 }
 
 data::SaveOutcome saveCharactersOver(EditorState& state) {

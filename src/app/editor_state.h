@@ -68,6 +68,9 @@ struct EditorState {
 
   // The path of the saved game named by savePath and saveFileName.
   std::filesystem::path saveGamePath() const;
+  // The saved game's name as given, for a load of the same game again: the spelling
+  // typed while it still names it, else saveFileName.
+  std::string saveFileSpelling() const;
 
   data::CharacterRecord& current() { return records.at(currentIndex - 1); }
   const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
@@ -84,14 +87,24 @@ struct EditorState {
 // lookup of the file.
 void setSaveFileName(EditorState& state, std::string_view name);
 
-// Opens the saved game named by the state and reads records 1 to partySize; sets
-// recordsOffset. On failure (console::FileError) the previous file and records stay.
-// A file open for reading only gets a notice saying so. With backupBeforeFirstSave,
-// the game is copied before its first save unless it was already this run.
+// The path a saved game of that name has in the directory savePath (empty: the current
+// one), found whatever the case of its letters, the spelling given first.
+std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_view name);
+
+// Opens the saved game at path and reads records 1 to partySize into the state's
+// records; it is the open saved game from then on. On failure (console::FileError) the
+// previous file and records stay. A file open for reading only gets a notice saying
+// so. With backupBeforeFirstSave, the game is copied before its first save unless it
+// was already this run. Neither partySize nor the name in the state is changed.
+void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize);
+// Opens the saved game named by the state with its partySize (see openSavedGame).
 void loadCharacters(EditorState& state);
 // Writes records 1 to partySize back over the bytes they were read from, provided the
 // file on disk is still the one loaded and as it was (see data::SaveFile::save).
 data::SaveOutcome saveCharacters(EditorState& state);
+// As saveCharacters, for a caller that has just found the file unchanged: the file is
+// not examined again (see data::SaveFile::saveAsChecked).
+data::SaveOutcome saveCharactersAsChecked(EditorState& state);
 // Writes them over the last bytes of whatever file now has the saved game's name, once
 // the user has agreed to that.
 data::SaveOutcome saveCharactersOver(EditorState& state);

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/program_end.h"
+#include "app/save_service.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 
@@ -224,15 +225,9 @@ void chooseFromSheet(console::Console& con, app::EditorState& state) {
   }
   const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kKeepSheet);
   if (!picked) return;
-  const std::string previousName = state.saveFileName;
-  const std::string previousSpelling = state.typedSaveFileName;
-  app::setSaveFileName(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName);
   try {
-    app::loadCharacters(state);
-    state.currentIndex = 1;
+    app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.partySize);
   } catch (const console::FileError& error) {
-    state.saveFileName = previousName;
-    state.typedSaveFileName = previousSpelling;
     state.notice = std::string("Not loaded: ") + error.what();
   }
 }

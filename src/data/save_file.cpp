@@ -75,6 +75,8 @@ std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
   return bytes;
 }
 
+bool SaveFile::holds(const PartyRecords& records) const { return bytesOf(records) == recordBytes_; }
+
 SaveOutcome SaveFile::save(const PartyRecords& records) {
   if (readOnly()) return notSaved(quoted(path()) + " is read-only");
   try {
@@ -83,6 +85,11 @@ SaveOutcome SaveFile::save(const PartyRecords& records) {
   } catch (const console::FileError& error) {
     return notSaved(error.what());  // what stands at the name cannot be told
   }
+  return saveAsChecked(records);
+}
+
+SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records) {
+  if (readOnly()) return notSaved(quoted(path()) + " is read-only");
   return writeOver(file_, recordsOffset_, recordBytes_, bytesOf(records));
 }
 

@@ -70,10 +70,16 @@ class SaveFile {
   // is a console::FileError.
   DiskChange changeOnDisk() const;
 
+  // Whether records 1 to partySize are those last loaded or saved.
+  bool holds(const PartyRecords& records) const;
+
   // Writes records 1 to partySize back where they were read, in one write flushed to
   // the disk, but only while the file is as it was loaded and open for writing. A
   // write that fails puts the bytes it may have reached back.
   SaveOutcome save(const PartyRecords& records);
+  // As save, for a caller that has just found changeOnDisk() to be kNone: the file is
+  // not examined again.
+  SaveOutcome saveAsChecked(const PartyRecords& records);
   // Writes the records over the last bytes of whatever file stands at the path now,
   // which from then on is the file loaded: for when the user has been told that the
   // file changed and still wants the records written.

@@ -2,6 +2,7 @@
 #include "inventory/extra_entry_offer.h"
 
 #include "console/row_prompt.h"
+#include "console/yes_no_question.h"
 
 namespace inventory {
 
@@ -9,12 +10,11 @@ std::optional<data::SlotImage> offerExtraEntry(console::Console& con, const data
                                                int itemNumber) {
   const auto entry = extra.entry(itemNumber);
   if (!entry) return std::nullopt;
-  con.clearBottomRows(2);
-  con.locate(console::prompt_row::kNumber, 1);
-  con.printText("There is an Entry in the Extra Item Database for the selected item.");
-  con.locate(console::prompt_row::kFollowUp, 1);
-  con.printText("Do you wish to use this data, or default? [Y=use Extra Item DB Data]:");
-  if (console::toUpper(con.readChar()) != 'Y') return std::nullopt;
+  const bool use = console::askYesNo(con, console::prompt_row::kNumber,
+                                     {"There is an Entry in the Extra Item Database for the selected item.",
+                                      "Do you wish to use this data, or default? [Y=use Extra Item DB Data]:"},
+                                     console::Answered::kLeftShown);
+  if (!use) return std::nullopt;
   return entry;
 }
 

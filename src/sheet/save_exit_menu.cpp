@@ -7,9 +7,12 @@
 #include <string>
 
 #include "app/program_end.h"
+#include "app/save_service.h"
+#include "console/bottom_rows.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
+#include "console/yes_no_question.h"
 
 namespace sheet {
 
@@ -20,6 +23,8 @@ using console::KeyCode;
 using console::Next;
 
 constexpr int kMessageRow = 5;  // under the menu's four lines
+// Above the rows of the bottom-row questions.
+constexpr int kLastMessageRow = console::prompt_row::kQuestion - 1;
 
 const char* fileStateText(data::FileState state) {
   switch (state) {
@@ -34,42 +39,20 @@ const char* fileStateText(data::FileState state) {
 // Asked on the bottom rows when the file at the saved game's name is not the one loaded
 // as it was: a game running in an emulator may have saved meanwhile, and only the user
 // knows whether the records should go over that.
-bool agreesToWriteOver(Console& con, const std::string& what) {
-  con.clearBottomRows(3);
-  con.locate(console::prompt_row::kQuestion, 1);
-  con.printText(cp437::fromUtf8(what));
-  con.locate(console::prompt_row::kNumber, 1);
-  con.printText("Write the records over the file now at that name? (Y/N) ");
-  return console::toUpper(con.readChar()) == 'Y';
-}
-
 data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
-  if (!state.saveFile || state.saveFile->readOnly()) return app::saveCharacters(state);
-  data::DiskChange change = data::DiskChange::kNone;
-  try {
-    change = state.saveFile->changeOnDisk();
-  } catch (const console::FileError& error) {
-    return {false, error.what(), data::FileState::kUntouched};
-  }
-  if (change == data::DiskChange::kNone) return app::saveCharacters(state);
-  const std::string what = "\"" + state.saveFile->path().string() + "\" " + data::describeChange(change);
-  if (change == data::DiskChange::kRemoved) {
-    return {false, what + "; there is no file at that name to write over.", data::FileState::kUntouched};
-  }
-  if (!agreesToWriteOver(con, what + ".")) {
-    return {false, what + "; it was not written over.", data::FileState::kUntouched};
-  }
-  return app::saveCharactersOver(state);
+  const app::SaveCheck check = app::checkSave(state);
+  const bool consented = check.answer == app::SaveCheck::Answer::kNeedsConsent &&
+                         console::askYesNo(con, console::prompt_row::kQuestion,
+                                           {cp437::fromUtf8(check.text), app::kWriteOverQuestion});
+  return app::saveAsChecked(state, check, consented);
 }
 
 // The copy that stands between the user and a save gone wrong could not be made, so
 // nothing was written; said on the bottom rows, where the menu's questions stand.
 void explainMissingBackup(Console& con, const data::SaveOutcome& outcome) {
-  con.clearBottomRows(3);
-  con.locate(console::prompt_row::kQuestion, 1);
-  con.printText(cp437::fromUtf8("Not saved: no backup, " + outcome.problem), true);
-  con.printText(fileStateText(outcome.file));
-  con.printText(" Hit a key");
+  console::showOnBottomRows(con, console::prompt_row::kQuestion,
+                            {cp437::fromUtf8("Not saved: no backup, " + outcome.problem),
+                             std::string(fileStateText(outcome.file)) + " Hit a key"});
   con.readChar();
 }
 
@@ -82,9 +65,8 @@ bool saveOrExplain(Console& con, app::EditorState& state) {
   }
   con.locate(kMessageRow, 1);
   if (outcome.saved) return true;
-  con.printText(cp437::fromUtf8("Not saved: " + outcome.problem), true);
-  con.printText(fileStateText(outcome.file), true);
-  con.printText("Hit a key");
+  console::showOnRows(con, kMessageRow, kLastMessageRow,
+                      {cp437::fromUtf8("Not saved: " + outcome.problem), fileStateText(outcome.file), "Hit a key"});
   con.readChar();
   return false;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "app/save_service.h"
 #include "chooser/file_chooser.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
@@ -37,15 +38,9 @@ Next setPartySize(SheetContext& c, KeyCode) {
   c.con.locate(console::prompt_row::kQuestion, 1);
   const std::int16_t size = c.con.promptNumber("Enter New Number of Characters");
   if (size < 1 || size > data::kMaxPartySize) return Next::kRedraw;
-  const auto previousSize = state.partySize;
-  const auto previousIndex = state.currentIndex;
-  state.partySize = size;
-  state.currentIndex = 1;
   try {
-    app::loadCharacters(state);
+    app::loadGame(state, state.saveFileSpelling(), size);
   } catch (const console::FileError& error) {
-    state.partySize = previousSize;
-    state.currentIndex = previousIndex;
     state.notice = std::string("Party size kept: ") + error.what();
   }
   return Next::kRedraw;

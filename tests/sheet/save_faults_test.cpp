@@ -20,6 +20,7 @@
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
 #include "support/file_bytes.h"
+#include "support/recording_backend.h"
 #include "support/temp_dir.h"
 
 namespace sheet {
@@ -95,7 +96,7 @@ class Fixture {
   bool backup = false;
   app::EditorState state;
   data::PartyRecords edited{};
-  console::ScriptedBackend keys;
+  test_support::RecordingBackend keys;
   console::Console con{keys};
 
  private:
@@ -104,9 +105,24 @@ class Fixture {
   void (*previousHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
 };
 
-std::string screenText(const console::Screen& screen) {
+// Rows first to last as one text: each row's trailing blanks dropped and one blank
+// between rows, so a message broken at a blank reads as it was written.
+std::string rowsText(const console::Screen& screen, int first = 1, int last = console::kRows) {
   std::string text;
-  for (int row = 1; row <= console::kRows; ++row) text += screen.rowText(row);
+  for (int row = first; row <= last; ++row) {
+    std::string line = screen.rowText(row);
+    line.erase(line.find_last_not_of(' ') + 1);
+    if (row > first) text += ' ';
+    text += line;
+  }
+  return text;
+}
+std::string screenText(const console::Screen& screen) { return rowsText(screen); }
+
+// Every screen shown before a key was read, one after the other.
+std::string everyScreenShown(const test_support::RecordingBackend& keys) {
+  std::string text;
+  for (const console::Screen& screen : keys.screens) text += screenText(screen) + "\n";
   return text;
 }
 
@@ -222,8 +238,9 @@ TEST(SaveFaults, EverySaveSaysWhatBecameOfTheFileAndTheEdits) {
       f.liftFileSizeLimit();
       EXPECT_TRUE(f.keys.exhausted()) << "keys left over";
       const std::string shown = screenText(f.con.screen());
-      EXPECT_EQ(shown.find("Write the records over the file now at that name? (Y/N)") != std::string::npos, asks)
-          << shown;
+      const std::string asked = everyScreenShown(f.keys);
+      EXPECT_EQ(asked.find("Write the records over the file now at that name? (Y/N)") != std::string::npos, asks)
+          << asked;
 
       if (c.saved) {
         EXPECT_NE(shown.find(key == 'S' ? "Saved, Hit a key" : "Saved, Now Exiting"), std::string::npos) << shown;
@@ -291,8 +308,7 @@ TEST(SaveFaults, ABackupThatCannotBeMadeStopsTheSave) {
       f.keys.type(std::string(1, key) + " ");
       EXPECT_NO_THROW(runSaveExitMenu(f.con, f.state));
       EXPECT_TRUE(f.keys.exhausted()) << "keys left over";
-      std::string bottom;
-      for (int row = console::prompt_row::kQuestion; row <= console::kRows; ++row) bottom += f.con.screen().rowText(row);
+      const std::string bottom = rowsText(f.con.screen(), console::prompt_row::kQuestion);
       EXPECT_EQ(bottom.find("Not saved: no backup, "), 0u) << bottom;
       EXPECT_NE(bottom.find(c.says), std::string::npos) << bottom;
       EXPECT_NE(bottom.find("Nothing was written; your edits are still here. Hit a key"), std::string::npos) << bottom;

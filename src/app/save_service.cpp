@@ -1,0 +1,66 @@
+// The save and load service: the check runs once per save and its answer is carried
+// to the write, so nothing examines the file twice in a row for nothing.
+#include "app/save_service.h"
+
+#include "console/files.h"
+
+namespace app {
+
+namespace {
+
+data::SaveOutcome notSaved(std::string problem) {
+  return data::SaveOutcome{false, std::move(problem), data::FileState::kUntouched};
+}
+
+SaveCheck refused(std::string why) { return SaveCheck{SaveCheck::Answer::kRefused, std::move(why)}; }
+
+std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+
+// The sentence of a check needing consent ends in a full stop; when the user says no,
+// the refusal says so in its place.
+std::string declined(const SaveCheck& check) {
+  std::string what = check.text;
+  if (!what.empty() && what.back() == '.') what.pop_back();
+  return what + "; it was not written over.";
+}
+
+}  // namespace
+
+SaveCheck checkSave(const EditorState& state) {
+  if (!state.saveFile) return refused("no saved game is open");
+  const data::SaveFile& file = *state.saveFile;
+  if (file.readOnly()) return refused(quoted(file.path()) + " is read-only");
+  data::DiskChange change = data::DiskChange::kNone;
+  try {
+    change = file.changeOnDisk();
+  } catch (const console::FileError& error) {
+    return refused(error.what());  // what stands at the name cannot be told
+  }
+  if (change == data::DiskChange::kNone) return SaveCheck{SaveCheck::Answer::kReady, ""};
+  const std::string what = quoted(file.path()) + " " + data::describeChange(change);
+  if (change == data::DiskChange::kRemoved) return refused(what + "; there is no file at that name to write over.");
+  return SaveCheck{SaveCheck::Answer::kNeedsConsent, what + "."};
+}
+
+data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool consented) {
+  switch (check.answer) {
+    case SaveCheck::Answer::kRefused: return notSaved(check.text);
+    case SaveCheck::Answer::kNeedsConsent:
+      if (!consented) return notSaved(declined(check));
+      return saveCharactersOver(state);
+    case SaveCheck::Answer::kReady: break;
+  }
+  return saveCharactersAsChecked(state);
+}
+
+void loadGame(EditorState& state, std::string_view name, int partySize) {
+  const std::string given(name);  // name may be a view of the state's own name
+  openSavedGame(state, savedGamePathIn(state.savePath, given), partySize);
+  setSaveFileName(state, given);
+  state.partySize = static_cast<std::int16_t>(partySize);
+  state.currentIndex = 1;
+}
+
+bool hasUnsavedChanges(const EditorState& state) { return state.saveFile && !state.saveFile->holds(state.records); }
+
+}  // namespace app

@@ -1,0 +1,149 @@
+// The save and load service: what the check answers, a save that does not examine the
+// file a second time, a load that changes nothing when it fails, and unsaved edits.
+#include "app/save_service.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "console/faulty_file_calls.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::Bytes;
+using test_support::patternedBytes;
+using test_support::readFileBytes;
+using test_support::writeFileBytes;
+
+constexpr std::size_t kLeadingBytes = 3000;
+constexpr std::size_t kPartyBytes = 4 * 584;
+
+// A saved game of 3000 bytes before a party of four, loaded from its directory.
+struct LoadedGame {
+  LoadedGame() {
+    writeFileBytes(game, original);
+    state.fileCalls = &calls;
+    state.backupBeforeFirstSave = false;
+    state.savePath = temp.path().string();
+    loadGame(state, "GAME1.DBS", 4);
+  }
+
+  test_support::TempDir temp{"service"};
+  const fs::path game = temp.path() / "GAME1.DBS";
+  const Bytes original = patternedBytes(kLeadingBytes + kPartyBytes, 3);
+  test_support::FaultyFileCalls calls;
+  EditorState state;
+};
+
+TEST(SaveService, TheCheckAnswersFromWhatStandsAtTheName) {
+  struct Case {
+    const char* name;
+    std::function<void(LoadedGame&)> meanwhile;
+    SaveCheck::Answer answer;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"unchanged", [](LoadedGame&) {}, SaveCheck::Answer::kReady, ""},
+      {"records changed", [](LoadedGame& t) { writeFileBytes(t.game, patternedBytes(kLeadingBytes + kPartyBytes, 9)); },
+       SaveCheck::Answer::kNeedsConsent, "GAME1.DBS\" changed on disk since it was loaded."},
+      {"removed", [](LoadedGame& t) { fs::remove(t.game); }, SaveCheck::Answer::kRefused,
+       "GAME1.DBS\" was removed or renamed since it was loaded; there is no file at that name to write over."},
+      {"cannot be examined",
+       [](LoadedGame& t) { t.calls.failCall(test_support::FaultyFileCalls::Call::kStat, EIO, "GAME1.DBS"); },
+       SaveCheck::Answer::kRefused, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LoadedGame t;
+    c.meanwhile(t);
+    const SaveCheck check = checkSave(t.state);
+    EXPECT_EQ(check.answer, c.answer);
+    EXPECT_NE(check.text.find(c.says), std::string::npos) << check.text;
+  }
+}
+
+// The check examined the file and read its records; the save given its answer does
+// neither again, so a fault on a second examination or read cannot reach it.
+TEST(SaveService, ASaveGivenTheCheckDoesNotExamineTheFileAgain) {
+  LoadedGame g;
+  EditorState& state = g.state;
+  state.records[0].setWord(data::offset::kHitPoints, 321);
+  const SaveCheck check = checkSave(state);
+  ASSERT_EQ(check.answer, SaveCheck::Answer::kReady);
+  g.calls.failCall(test_support::FaultyFileCalls::Call::kStat, EIO, "GAME1.DBS");
+  g.calls.failCall(test_support::FaultyFileCalls::Call::kPread, EIO, "GAME1.DBS");
+  const data::SaveOutcome outcome = saveAsChecked(state, check);
+  EXPECT_TRUE(outcome.saved) << outcome.problem;
+  EXPECT_NE(readFileBytes(g.game), g.original);
+}
+
+TEST(SaveService, WithoutConsentNothingIsWrittenOverAChangedFile) {
+  LoadedGame g;
+  EditorState& state = g.state;
+  const Bytes other = patternedBytes(kLeadingBytes + kPartyBytes, 9);
+  writeFileBytes(g.game, other);
+  const SaveCheck check = checkSave(state);
+  ASSERT_EQ(check.answer, SaveCheck::Answer::kNeedsConsent);
+  const data::SaveOutcome declined = saveAsChecked(state, check, false);
+  EXPECT_FALSE(declined.saved);
+  EXPECT_NE(declined.problem.find("changed on disk since it was loaded; it was not written over."), std::string::npos)
+      << declined.problem;
+  EXPECT_EQ(readFileBytes(g.game), other);
+  EXPECT_TRUE(saveAsChecked(state, check, true).saved);
+}
+
+TEST(SaveService, ALoadThatFailsChangesNothing) {
+  LoadedGame g;
+  EditorState& state = g.state;
+  writeFileBytes(g.temp.path() / "SHORT.DBS", patternedBytes(1000, 1));
+  state.records[1].setWord(data::offset::kHitPoints, 77);
+  state.currentIndex = 3;
+  const data::PartyRecords before = state.records;
+  struct Case {
+    const char* name;
+    const char* file;
+    int partySize;
+  };
+  const Case cases[] = {{"missing", "NONE.DBS", 4}, {"too short", "SHORT.DBS", 2}, {"party too large", "GAME1.DBS", 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_THROW(loadGame(state, c.file, c.partySize), console::FileError);
+    EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+    EXPECT_EQ(state.partySize, 4);
+    EXPECT_EQ(state.currentIndex, 3);
+    EXPECT_EQ(state.records, before);
+    EXPECT_EQ(state.saveFile->path(), g.game);
+  }
+  writeFileBytes(g.temp.path() / "two.dbs", patternedBytes(1168, 5));
+  loadGame(state, "two.dbs", 2);
+  EXPECT_EQ(state.saveFileName, "TWO.DBS");
+  EXPECT_EQ(state.partySize, 2);
+  EXPECT_EQ(state.currentIndex, 1);
+  EXPECT_EQ(state.saveFile->path(), g.temp.path() / "two.dbs");
+}
+
+TEST(SaveService, UnsavedChangesAreTheRecordsThatDifferFromThoseLoadedOrSaved) {
+  LoadedGame g;
+  EditorState& state = g.state;
+  EXPECT_FALSE(hasUnsavedChanges(state));
+  state.records[3].setWord(data::offset::kHitPoints, 5);
+  EXPECT_TRUE(hasUnsavedChanges(state));
+  ASSERT_TRUE(saveAsChecked(state, checkSave(state)).saved);
+  EXPECT_FALSE(hasUnsavedChanges(state));
+  state.records[3].setWord(data::offset::kHitPoints, 6);
+  loadGame(state, "GAME1.DBS", 4);
+  EXPECT_FALSE(hasUnsavedChanges(state)) << "a load takes the file's records";
+  loadGame(state, "GAME1.DBS", 2);
+  state.records[2].setWord(data::offset::kHitPoints, 6);
+  EXPECT_FALSE(hasUnsavedChanges(state)) << "a record outside the party is nobody's edit";
+}
+
+}  // namespace
+}  // namespace app

@@ -1,0 +1,90 @@
+// Bottom-row messages and the Y/N question: breaks at blanks, text fitted into the rows
+// there are with the question kept whole, and the question's rows blanked once answered.
+#include "console/bottom_rows.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/scripted_backend.h"
+#include "console/yes_no_question.h"
+
+namespace console {
+namespace {
+
+using Rows = std::vector<std::string>;
+
+TEST(BottomRows, LongTextBreaksAtTheLastBlankThatFits) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::size_t width;
+    Rows rows;
+  };
+  const Case cases[] = {
+      {"fits", "not written over.", 80, {"not written over."}},
+      {"empty", "", 80, {""}},
+      {"breaks at a blank, which goes", "it was not written over.", 14, {"it was not", "written over."}},
+      {"a blank right at the edge", "abcd efgh", 4, {"abcd", "efgh"}},
+      {"a word longer than a row is cut", "abcdefghij kl", 4, {"abcd", "efgh", "ij", "kl"}},
+      {"exactly one row", std::string(80, 'x'), 80, {std::string(80, 'x')}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(brokenAtBlanks(c.text, c.width), c.rows);
+  }
+}
+
+TEST(BottomRows, TooMuchTextIsCutAndTheLastParagraphKeptWhole) {
+  const std::string word = "word ";
+  std::string longText;
+  for (int i = 0; i < 60; ++i) longText += word;  // 300 columns: four rows
+  const Rows fitted = fittedToRows({longText, "Hit a key"}, 3);
+  ASSERT_EQ(fitted.size(), 3u);
+  EXPECT_EQ(fitted[2], "Hit a key");
+  EXPECT_EQ(fitted[1].substr(fitted[1].size() - 3), "...");
+  EXPECT_LE(fitted[1].size(), 80u);
+  EXPECT_EQ(fitted[0].substr(0, 10), "word word ");
+
+  EXPECT_EQ(fittedToRows({"one", "two"}, 3), (Rows{"one", "two"})) << "each paragraph on a row of its own";
+  const Rows alone = fittedToRows({longText}, 2);
+  ASSERT_EQ(alone.size(), 2u);
+  EXPECT_EQ(alone[1].substr(alone[1].size() - 3), "...");
+}
+
+TEST(BottomRows, AMessageNeverReachesPastTheLastRow) {
+  ScriptedBackend keys;
+  Console con{keys};
+  con.locate(1, 1);
+  con.printText("top row");
+  showOnBottomRows(con, 23, {std::string(400, 'x'), "Hit a key"});
+  EXPECT_EQ(con.screen().rowText(1, 1, 7), "top row") << "nothing scrolled";
+  EXPECT_EQ(con.screen().rowText(25, 1, 9), "Hit a key");
+  EXPECT_EQ(con.screen().rowText(24, 78, 80), "...");
+}
+
+TEST(YesNoQuestion, OnlyYIsYesAndTheRowsAreBlankedOnceAnswered) {
+  struct Case {
+    const char* key;
+    bool yes;
+  };
+  for (const Case& c : {Case{"Y", true}, Case{"y", true}, Case{"N", false}, Case{"\r", false}, Case{" ", false}}) {
+    SCOPED_TRACE(c.key);
+    ScriptedBackend keys;
+    Console con{keys};
+    keys.type(c.key);
+    EXPECT_EQ(askYesNo(con, 23, {"The file changed.", "Write anyway? (Y/N) "}), c.yes);
+    EXPECT_EQ(keys.shown().rowText(23, 1, 17), "The file changed.");
+    EXPECT_EQ(keys.shown().rowText(24, 1, 19), "Write anyway? (Y/N)");
+    for (int row = 23; row <= 25; ++row) EXPECT_EQ(con.screen().rowText(row), std::string(80, ' ')) << row;
+  }
+  ScriptedBackend keys;
+  Console con{keys};
+  keys.type("n");
+  EXPECT_FALSE(askYesNo(con, 24, {"Use it? (Y/N)"}, Answered::kLeftShown));
+  EXPECT_EQ(con.screen().rowText(24, 1, 13), "Use it? (Y/N)");
+}
+
+}  // namespace
+}  // namespace console
