@@ -175,10 +175,7 @@ TEST(Chooser, NoFilesFromTheSheetKeepsTheEdits) {
   const auto original = readFileBytes(game.gameFile(0));
   TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
   ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("H");
-  ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-  session.send("5\r");
-  ASSERT_TRUE(session.waitFor([&] { return session.rowText(3, 39, 44) == "     5"; })) << session.dump();
+  ASSERT_TRUE(typeHitPoints(session, 5));
   session.send("N");
   ASSERT_TRUE(session.waitForText("Enter New Save Path:?")) << session.dump();
   session.send("EMPTY\r");

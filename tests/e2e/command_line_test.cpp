@@ -146,12 +146,7 @@ TEST(CommandLine, DoubleDashOpensASavedGameNamedLikeAnOption) {
   TerminalSession session(editorOptions(game.dir(), {"--", "-x"}));
   ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
   EXPECT_EQ(session.rowText(1, 25, 38), "Saved Game:-X ");
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
-  session.send("q");
-  auto status = session.waitForExit();
-  ASSERT_TRUE(status.has_value()) << session.dump();
-  EXPECT_TRUE(status->exited && status->code == 0);
+  EXPECT_TRUE(quitWithoutSaving(session, "q"));
 }
 
 // Interrupted or terminated on the sheet, the program ends without saving and gives the
@@ -174,10 +169,7 @@ TEST(CommandLine, InterruptOrTerminateGivesTheTerminalBack) {
     TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
     ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
     // An edit in memory that must not reach the file.
-    session.send("H");
-    ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-    session.send("5\r");
-    ASSERT_TRUE(session.waitFor([&] { return session.rowText(3, 39, 44) == "     5"; })) << session.dump();
+    ASSERT_TRUE(typeHitPoints(session, 5));
 
     c.stop(session);
     auto status = session.waitForExit();

@@ -46,12 +46,7 @@ TEST(InputFiles, DatabasesThatAreNoRegularFilesDoNotHangStartUp) {
     EXPECT_NE(session.trimmedRow(25).find(std::string("\"") + c.name + "\" is not a regular file"),
               std::string::npos)
         << session.dump();
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
-    session.send("Q");
-    const auto status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << session.dump();
-    EXPECT_EQ(status->code, 0);
+    EXPECT_TRUE(quitWithoutSaving(session));
   }
 }
 

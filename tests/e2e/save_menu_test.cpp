@@ -11,13 +11,7 @@ namespace {
 using test_support::cookedWithEcho;
 
 testing::AssertionResult saveMenuShown(EditorRun& editor) {
-  return editor.until(
-      [&] {
-        for (std::size_t i = 0; i < kSaveMenu.size(); ++i)
-          if (editor.session.trimmedRow(static_cast<int>(i) + 1) != kSaveMenu[i]) return false;
-        return true;
-      },
-      "the save/exit menu");
+  return editor.until([&] { return e2e::saveMenuShown(editor.session); }, "the save/exit menu");
 }
 
 // The editor on GAME1.DBS, and that file as it was before the editor had it.
@@ -87,11 +81,8 @@ TEST_F(SaveMenu, SaveWithoutEditsKeepsTheFileAndReturnsAfterAKey) {
 // H with 123 sets both hit-point words of record 1; saving writes exactly those bytes.
 TEST_F(SaveMenu, SaveAfterAnEditChangesOnlyTheEditedBytes) {
   ASSERT_TRUE(editor_.started());
-  editor_.send("H");
-  ASSERT_TRUE(editor_.row(24, "Enter Number for Hit Points:?"));
-  editor_.send("123\r");
-  ASSERT_TRUE(editor_.until([&] { return session_.rowText(3, 25, 51) == "[H]it Points:    123/   123"; },
-                            "hit points 123/123"));
+  ASSERT_TRUE(typeHitPoints(session_, 123));
+  EXPECT_EQ(session_.rowText(3, 25, 51), "[H]it Points:    123/   123");
   EXPECT_EQ(readFileBytes(file_), original_) << "nothing is written before the save";
 
   editor_.send("\x1b");
@@ -109,10 +100,7 @@ TEST_F(SaveMenu, SaveAfterAnEditChangesOnlyTheEditedBytes) {
 
   editor_.send("\r");
   ASSERT_TRUE(editor_.sheet(1));
-  editor_.send("\x1b");
-  ASSERT_TRUE(saveMenuShown(editor_));
-  editor_.send("Q");
-  ASSERT_TRUE(editor_.exitsWith(0));
+  ASSERT_TRUE(quitWithoutSaving(session_));
   EXPECT_EQ(readFileBytes(file_), expected);
 }
 

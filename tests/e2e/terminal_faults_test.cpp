@@ -240,13 +240,7 @@ TEST(MonochromeTerminals, ShowTheSheetAndMarkTheCursorLineInReverse) {
     EXPECT_FALSE(session.cell(3, 66).reverse);
     session.send("\x1b");
     ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitFor([&] { return kSaveMenu.shown(session); })) << session.dump();
-    session.send("Q");
-    const auto status = session.waitForExit();
-    ASSERT_TRUE(status);
-    EXPECT_TRUE(status->exited);
-    EXPECT_EQ(status->code, 0);
+    ASSERT_TRUE(quitWithoutSaving(session));
     EXPECT_TRUE(test_support::cookedWithEcho(session.masterTermios()));
   }
 }

@@ -26,14 +26,6 @@ testing::AssertionResult terminalGivenBack(const TerminalSession& session) {
   return testing::AssertionSuccess();
 }
 
-// An edit in memory, so that any save would change the file: character 1's hit points.
-void editHitPoints(TerminalSession& session) {
-  session.send("H");
-  ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-  session.send("5\r");
-  ASSERT_TRUE(session.waitFor([&] { return session.rowText(3, 39, 44) == "     5"; })) << session.dump();
-}
-
 // A terminal sends Alt+key as Esc and the key in one go. That is the Alt chord, an
 // extended key, and on the sheet an extended key acts as the character of its scan code;
 // it is never Esc, the save/exit menu, and then the key.
@@ -55,7 +47,8 @@ TEST(AltChords, AltKeysOnTheSheetNeitherSaveNorQuit) {
     const auto original = readFileBytes(game.gameFile(0));
     TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
     ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-    editHitPoints(session);
+    // An edit in memory, so that any save would change the file.
+    ASSERT_TRUE(typeHitPoints(session, 5));
     session.send("+");
     ASSERT_TRUE(waitForSheet(session, 2)) << session.dump();
 
@@ -70,12 +63,7 @@ TEST(AltChords, AltKeysOnTheSheetNeitherSaveNorQuit) {
     EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
 
     // A lone Esc is still the save/exit menu.
-    session.send("\x1b");
-    ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
-    session.send("q");
-    auto status = session.waitForExit();
-    ASSERT_TRUE(status.has_value()) << session.dump();
-    EXPECT_TRUE(status->exited && status->code == 0);
+    EXPECT_TRUE(quitWithoutSaving(session, "q"));
     EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
   }
 }
@@ -91,10 +79,7 @@ TEST(FlowControl, CtrlSDoesNotFreezeTheScreen) {
   session.send("+");
   ASSERT_TRUE(waitForSheet(session, 3)) << session.dump();
 
-  session.send("\x1b");
-  ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
-  session.send("q");
-  ASSERT_TRUE(session.waitForExit().has_value()) << session.dump();
+  ASSERT_TRUE(quitWithoutSaving(session, "q"));
   EXPECT_TRUE(terminalGivenBack(session));
 }
 

@@ -37,11 +37,58 @@ bool waitForSheet(TerminalSession& session, int index) {
       [&] { return session.rowText(1).starts_with(head) && session.trimmedRow(24) == kSheetCommands2; });
 }
 
+namespace {
+
+testing::AssertionResult waitedInVain(const TerminalSession& session, std::string_view what) {
+  return testing::AssertionFailure() << "waited in vain for " << what << "\n" << session.dump();
+}
+
+// The current hit points as the sheet shows them, right-aligned in six columns.
+constexpr int kHitPointsRow = 3;
+constexpr int kHitPointsFirst = 39;
+constexpr int kHitPointsLast = 44;
+
+}  // namespace
+
+testing::AssertionResult typeHitPoints(TerminalSession& session, int value) {
+  constexpr std::string_view kPrompt = "Enter Number for Hit Points:?";
+  session.send("H");
+  if (!session.waitForRow(24, std::string(kPrompt))) return waitedInVain(session, kPrompt);
+  session.send(std::to_string(value) + "\r");
+  std::string shown = std::to_string(value);
+  shown.insert(0, static_cast<std::size_t>(kHitPointsLast - kHitPointsFirst + 1) - shown.size(), ' ');
+  const bool drawn = session.waitFor([&] {
+    return session.trimmedRow(24) == kSheetCommands2 &&
+           session.rowText(kHitPointsRow, kHitPointsFirst, kHitPointsLast) == shown;
+  });
+  if (!drawn) return waitedInVain(session, "the sheet with hit points \"" + shown + "\"");
+  return testing::AssertionSuccess();
+}
+
+bool saveMenuShown(const TerminalSession& session) {
+  for (std::size_t i = 0; i < kSaveMenu.size(); ++i) {
+    if (session.trimmedRow(static_cast<int>(i) + 1) != kSaveMenu[i]) return false;
+  }
+  return true;
+}
+
+testing::AssertionResult quitWithoutSaving(TerminalSession& session, const std::string& quitKey) {
+  session.send("\x1b");
+  if (!session.waitFor([&] { return saveMenuShown(session); })) return waitedInVain(session, "the save/exit menu");
+  session.send(quitKey);
+  const auto status = session.waitForExit();
+  if (!status) return waitedInVain(session, "the program to end");
+  if (!status->exited || status->code != 0) {
+    return testing::AssertionFailure() << "ended with " << (status->exited ? "exit code " : "signal ")
+                                       << (status->exited ? status->code : status->signal) << ", not exit(0)\n"
+                                       << session.dump();
+  }
+  return testing::AssertionSuccess();
+}
+
 void editAndOpenTheMenu(TerminalSession& session) {
   ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
-  session.send("H");
-  ASSERT_TRUE(session.waitForRow(24, "Enter Number for Hit Points:?")) << session.dump();
-  session.send("123\r");
+  ASSERT_TRUE(typeHitPoints(session, 123));
   ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
   session.send("\x1b");
   ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();

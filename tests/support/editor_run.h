@@ -58,6 +58,17 @@ SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const
 // Waits for the sheet of character `index` to be fully drawn.
 bool waitForSheet(TerminalSession& session, int index);
 
+// The save/exit menu's four lines stand on rows 1 to 4.
+bool saveMenuShown(const TerminalSession& session);
+
+// On the sheet: H, the number and Enter, waiting for the prompt, then for the sheet drawn
+// again with the number as the current hit points. An edit in memory only.
+testing::AssertionResult typeHitPoints(TerminalSession& session, int value);
+
+// On the sheet: Esc, the save/exit menu, and its quit key (Q or q): the program must end
+// through exit(0), nothing saved.
+testing::AssertionResult quitWithoutSaving(TerminalSession& session, const std::string& quitKey = "Q");
+
 // From the sheet of character 1: H with 123, then Esc, waiting for each screen; leaves
 // the save/exit menu up with an edit in memory.
 void editAndOpenTheMenu(TerminalSession& session);
