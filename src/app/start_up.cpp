@@ -29,7 +29,9 @@ void addNotice(EditorState& state, const std::string& text) {
 void loadExtraItems(console::Console& con, EditorState& state) {
   bool loaded = false;
   try {
-    loaded = state.extraItems.load(state.extraDbFileName, *state.fileCalls);
+    const auto skipped = state.extraItems.load(state.extraDbFileName, *state.fileCalls);
+    loaded = skipped.has_value();
+    if (skipped && skipped->count > 0) addNotice(state, data::skippedRecordsNotice(state.extraDbFileName, *skipped));
   } catch (const console::FileError& error) {
     addNotice(state, std::string(error.what()) + ": no extra entries.");
   }

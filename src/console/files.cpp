@@ -400,8 +400,20 @@ bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
 
 }  // namespace
 
+// Moves on by one character and gives the next; a line end passed is counted, CR LF
+// once, at its LF.
+int FieldReader::step() {
+  const int ch = in_.sgetc();
+  const int following = in_.snextc();
+  if (ch == '\n' || (ch == '\r' && following != '\n')) {
+    ++line_;
+    atLineStart_ = true;
+  }
+  return following;
+}
+
 bool FieldReader::atEnd() {
-  for (int ch = in_.sgetc(); ch != kEnd; ch = in_.snextc()) {
+  for (int ch = in_.sgetc(); ch != kEnd; ch = step()) {
     if (!isBlank(ch) && !isLineEnd(ch) && ch != 0x1a) return false;
   }
   return true;
@@ -410,13 +422,13 @@ bool FieldReader::atEnd() {
 // Takes one line end (CR LF, LF or CR) when ch, the character at hand, starts one.
 void FieldReader::skipLineEnd(int ch) {
   if (ch == '\r') {
-    if (in_.snextc() == '\n') in_.sbumpc();
+    if (step() == '\n') step();
   } else if (ch == '\n') {
-    in_.sbumpc();
+    step();
   }
 }
 
-FieldReader::Field FieldReader::nextField() {
+FieldReader::Field FieldReader::readField() {
   Field field;
   const auto keep = [&field](int ch) {
     if (field.text.size() < kLongestField) {
@@ -426,31 +438,37 @@ FieldReader::Field FieldReader::nextField() {
     }
   };
   int ch = in_.sgetc();
-  while (isBlank(ch)) ch = in_.snextc();
+  while (isBlank(ch)) ch = step();
+  field.line = line_;
+  field.startsLine = atLineStart_;
+  atLineStart_ = false;
   if (ch == '"') {
-    for (ch = in_.snextc(); ch != kEnd && ch != '"'; ch = in_.snextc()) keep(ch);
-    if (ch == '"') ch = in_.snextc();
+    field.quoted = true;
+    for (ch = step(); ch != kEnd && ch != '"'; ch = step()) keep(ch);
+    field.unclosed = ch != '"';
+    if (ch == '"') ch = step();
     // Anything between the closing quote and the separator is dropped.
-    while (ch != kEnd && ch != ',' && !isLineEnd(ch)) ch = in_.snextc();
+    while (ch != kEnd && ch != ',' && !isLineEnd(ch)) ch = step();
   } else {
-    for (; ch != kEnd && ch != ',' && !isLineEnd(ch); ch = in_.snextc()) keep(ch);
+    for (; ch != kEnd && ch != ',' && !isLineEnd(ch); ch = step()) keep(ch);
     while (!field.text.empty() && isBlank(field.text.back())) field.text.pop_back();
   }
   // One separator: a comma, or a line end (CR LF, LF or CR).
   if (ch == ',') {
-    ch = in_.snextc();
+    ch = step();
     // A record broken after its comma goes on on the next line; the blanks skipped
     // here would be skipped before the next field anyway.
-    while (isBlank(ch)) ch = in_.snextc();
+    while (isBlank(ch)) ch = step();
   }
   skipLineEnd(ch);
   return field;
 }
 
-std::string FieldReader::readText() { return nextField().text; }
+std::string FieldReader::readText() { return readField().text; }
 
-std::optional<long> FieldReader::readNumber() {
-  const Field field = nextField();
+std::optional<long> FieldReader::readNumber() { return numberIn(readField()); }
+
+std::optional<long> FieldReader::numberIn(const Field& field) {
   if (field.text.empty() || field.cut) return std::nullopt;
   char* end = nullptr;
   errno = 0;

@@ -55,14 +55,30 @@ TEST(ExtraItemMalformed, BadRecordsAreSkippedAndTheGoodOnesAroundThemLoad) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ExtraItemDatabase db;
-    db.loadText(goodRecord(1) + goodRecord(49) + c.bad + goodRecord(51) + goodRecord(570));
-    for (const int item : {1, 49, 51, 570}) EXPECT_EQ(db.entry(item), goodImage(item)) << "item " << item;
+    // 256 and 512 have a low byte of 0: present all the same.
+    db.loadText(goodRecord(1) + goodRecord(49) + c.bad + goodRecord(51) + goodRecord(256) + goodRecord(512) +
+                goodRecord(570));
+    for (const int item : {1, 49, 51, 256, 512, 570}) EXPECT_EQ(db.entry(item), goodImage(item)) << "item " << item;
     EXPECT_FALSE(db.entry(50));
     for (int item = 2; item < 570; ++item) {
-      if (item != 49 && item != 51) {
+      if (item != 49 && item != 51 && item != 256 && item != 512) {
         EXPECT_FALSE(db.entry(item)) << "item " << item;
       }
     }
+  }
+}
+
+// The top of the byte range next to the refused 256, in the first, a middle and the
+// last byte.
+TEST(ExtraItemMalformed, AByteOf255Loads) {
+  struct Case { const char* name; int field; };
+  const Case cases[] = {{"byte 1", 3}, {"byte 5", 7}, {"byte 12", 14}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ExtraItemDatabase db;
+    db.loadText(recordWithField(c.field, "255"));
+    ASSERT_TRUE(db.entry(50));
+    EXPECT_EQ(db.entry(50)->at(static_cast<std::size_t>(c.field - 3)), 255);
   }
 }
 
