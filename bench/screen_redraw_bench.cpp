@@ -18,8 +18,6 @@
 
 namespace {
 
-constexpr int kItemCount = 570;
-
 const bench::GameDir& sampleDir() {
   static const bench::GameDir dir;
   return dir;
@@ -60,7 +58,7 @@ BENCHMARK(BM_DrawInventory)->ArgName("short_names")->Arg(0)->Arg(1);
 
 struct OpenBrowser {
   SampleState s;
-  browser::BrowserScreen screen{s.con, s.state, kItemCount, {}};
+  browser::BrowserScreen screen{s.con, s.state, data::kItemCount, {}};
 
   explicit OpenBrowser(bool wide) {
     s.state.wideView = wide;
@@ -85,7 +83,7 @@ void BM_BrowserPageRedraw(benchmark::State& run) {
   OpenBrowser open(run.range(0) != 0);
   int position = 0;
   for (auto _ : run) {
-    open.s.state.browserPosition = static_cast<std::int16_t>(position % kItemCount + 1);
+    open.s.state.browserPosition = static_cast<std::int16_t>(position % data::kItemCount + 1);
     browser::drawBrowserPage(open.screen);
     browser::drawBrowserList(open.screen);
     benchmark::DoNotOptimize(open.s.con.screen().cell(2, 24));

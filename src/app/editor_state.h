@@ -72,6 +72,9 @@ struct EditorState {
   // typed while it still names it, else saveFileName.
   std::string saveFileSpelling() const;
 
+  // The order the item lists run in now.
+  ItemOrder itemOrder() const { return ItemOrder(indexOrder, sortByIndex); }
+
   data::CharacterRecord& current() { return records.at(currentIndex - 1); }
   const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
   // "+" and "-" on the sheet and in the inventory editor: no wrap-around at either end.

@@ -111,7 +111,7 @@ std::vector<Field> characterFields(const CharacterRecord& c, const data::ItemDat
                       std::to_string(c.currentSpellPoints(realm)) + "/" +
                           std::to_string(c.maxSpellPoints(realm))});
   }
-  for (int n = 1; n <= SkillTable::kSkillCount; ++n) {
+  for (int n = 1; n <= data::kSkillCount; ++n) {
     fields.push_back({"Skills", std::to_string(n) + " " + std::string(SkillTable::skillName(n)),
                       std::to_string(c.skill(n))});
   }
@@ -209,7 +209,7 @@ void printPartyJson(std::ostream& out, const PartyReport& party) {
     }
     character["spellPoints"] = realms;
     character["skills"] = ordered_json::array();
-    for (int n = 1; n <= SkillTable::kSkillCount; ++n) {
+    for (int n = 1; n <= data::kSkillCount; ++n) {
       character["skills"].push_back(
           {{"number", n}, {"name", SkillTable::skillName(n)}, {"level", c.skill(n)}});
     }

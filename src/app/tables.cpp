@@ -8,7 +8,7 @@ const std::array<SkillGroup, SkillTable::kGroupCount> SkillTable::groups = {{
     {"Weaponry", 10}, {"Physical", 8}, {"Personal", 6}, {"Academia", 10},
 }};
 
-const std::array<std::string_view, SkillTable::kSkillCount> SkillTable::names = {
+const std::array<std::string_view, data::kSkillCount> SkillTable::names = {
     // Weaponry
     "Wand/Dagger", "Sword", "Axe", "Mace/Flail", "Pole/Staff", "Throwing", "Sling", "Bows",
     "Shield", "Hands/Feet",
@@ -50,7 +50,7 @@ std::string_view className(int characterClass) {
 namespace {
 
 // Item numbers in "Index" order, position 1 first.
-constexpr std::array<int, IndexOrder::kItemCount> kIndexList = {
+constexpr std::array<int, data::kItemCount> kIndexList = {
     1, 2, 36, 60, 80, 3, 11, 9, 62, 8, 103, 7, 38, 84, 43,  // 1-15
     109, 67, 14, 13, 15, 44, 110, 17, 85, 19, 16, 20, 86, 419, 18,  // 16-30
     504, 479, 12, 64, 108, 100, 41, 6, 105, 5, 102, 65, 10, 107, 42,  // 31-45
@@ -94,9 +94,9 @@ constexpr std::array<int, IndexOrder::kItemCount> kIndexList = {
 }  // namespace
 
 IndexOrder::IndexOrder() {
-  for (int p = 1; p <= kItemCount; ++p) {
+  for (int p = 1; p <= data::kItemCount; ++p) {
     const int item = kIndexList[p - 1];
-    if (item < 1 || item > kItemCount || positionOf_[item] != 0) {
+    if (item < 1 || item > data::kItemCount || positionOf_[item] != 0) {
       throw std::logic_error("built-in index order is not a permutation of 1 to 570");
     }
     itemAt_[p] = item;

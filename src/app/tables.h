@@ -5,6 +5,9 @@
 #include <array>
 #include <string_view>
 
+#include "data/character_record.h"
+#include "data/item_database.h"
+
 namespace app {
 
 struct SkillGroup {
@@ -14,11 +17,10 @@ struct SkillGroup {
 
 struct SkillTable {
   static constexpr int kGroupCount = 4;
-  static constexpr int kSkillCount = 34;
   // Groups 1-4 at indices 0-3; skill numbers run through the groups in order.
   static const std::array<SkillGroup, kGroupCount> groups;
   // Skill n (1-34) at index n - 1; no name is longer than 12 characters.
-  static const std::array<std::string_view, kSkillCount> names;
+  static const std::array<std::string_view, data::kSkillCount> names;
 
   static int groupSize(int group) { return groups.at(group - 1).size; }
   // Number of the first skill of a group (1-4): one more than the sizes before it.
@@ -38,7 +40,6 @@ std::string_view className(int characterClass);
 // The built-in "Index" order of the item numbers 1 to 570, and its inverse.
 class IndexOrder {
  public:
-  static constexpr int kItemCount = 570;
   // Builds both tables; throws std::logic_error if the built-in list is not a
   // permutation of 1 to 570.
   IndexOrder();
@@ -48,8 +49,25 @@ class IndexOrder {
   int positionOfItem(int item) const { return positionOf_.at(item); }
 
  private:
-  std::array<int, kItemCount + 1> itemAt_{};
-  std::array<int, kItemCount + 1> positionOf_{};
+  std::array<int, data::kItemCount + 1> itemAt_{};
+  std::array<int, data::kItemCount + 1> positionOf_{};
+};
+
+// The order an item list runs in: the "Index" order, or item-number order, in which
+// position p holds item p. Positions and item numbers are 1 to 570.
+class ItemOrder {
+ public:
+  ItemOrder(const IndexOrder& index, bool byIndex) : index_(&index), byIndex_(byIndex) {}
+
+  bool byIndex() const { return byIndex_; }
+  int itemAt(int position) const { return byIndex_ ? index_->itemAtPosition(position) : position; }
+  int positionOf(int item) const { return byIndex_ ? index_->positionOfItem(item) : item; }
+  // The other of the two orders.
+  ItemOrder switched() const { return ItemOrder(*index_, !byIndex_); }
+
+ private:
+  const IndexOrder* index_;
+  bool byIndex_;
 };
 
 }  // namespace app

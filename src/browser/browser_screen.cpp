@@ -58,17 +58,7 @@ void drawRecordDump(BrowserScreen& s, int item) {
   }
 }
 
-std::string nameField(const std::string& name, int width) {
-  std::string field = name.substr(0, static_cast<std::size_t>(std::max(width, 0)));
-  field.resize(static_cast<std::size_t>(std::max(width, 0)), ' ');
-  return field;
-}
-
 }  // namespace
-
-int itemAtPosition(const app::EditorState& state, int position) {
-  return state.sortByIndex ? state.indexOrder.itemAtPosition(position) : position;
-}
 
 std::string dumpCell(std::uint8_t value, bool hex) {
   if (!hex) return console::formatUsing("### ", value);
@@ -100,7 +90,8 @@ void drawBrowserPage(BrowserScreen& s) {
   app::EditorState& state = s.state;
   console::ListWindow& window = state.browserWindow;
   const console::ListGeometry g = console::listGeometry(window, s.itemCount, state.browserPosition);
-  const int item = itemAtPosition(state, state.browserPosition);
+  const app::ItemOrder order = state.itemOrder();
+  const int item = order.itemAt(state.browserPosition);
 
   s.con.setColor(7, 9);
   if (state.wideView) {
@@ -112,16 +103,17 @@ void drawBrowserPage(BrowserScreen& s) {
   console::moveScrollMark(s.con, window, s.mark, s.itemCount, state.browserPosition);
   const int nameWidth = window.width - kNameFieldMargin;
   console::fillListLines(window, s.itemCount, state.browserPosition, [&](int position) {
-    return nameField(state.items.itemName(itemAtPosition(state, position)), nameWidth);
+    return console::fitted(state.items.itemName(order.itemAt(position)), nameWidth);
   });
 }
 
 void drawBrowserList(BrowserScreen& s) {
   const app::EditorState& state = s.state;
+  const app::ItemOrder order = state.itemOrder();
   console::drawListRows(
       s.con, state.browserWindow, s.itemCount, state.browserPosition,
       [&](int position) {
-        const int item = itemAtPosition(state, position);
+        const int item = order.itemAt(position);
         return console::formatUsing("[###|", item) + console::formatUsing("##] ", state.items.category(item));
       },
       kCursorRow, kOtherRows);

@@ -19,9 +19,6 @@ struct BrowserScreen {
   console::ScrollMark mark{};
 };
 
-// The item number at a list position (1 to 570) under the current order.
-int itemAtPosition(const app::EditorState& state, int position);
-
 // The browser window's frame, once per opening; settles the mark cell.
 void drawBrowserFrame(BrowserScreen& screen);
 // Rows 24 and 25.

@@ -58,7 +58,7 @@ Next toggleHexView(BrowserSession& s, KeyCode) {
 
 Next accept(BrowserSession& s, KeyCode) {
   s.result.accepted = true;
-  s.result.itemNumber = static_cast<std::int16_t>(itemAtPosition(s.screen.state, s.screen.state.browserPosition));
+  s.result.itemNumber = static_cast<std::int16_t>(s.screen.state.itemOrder().itemAt(s.screen.state.browserPosition));
   return Next::kLeave;
 }
 
@@ -108,9 +108,10 @@ constexpr console::Redraws<BrowserSession> kRedraws{redrawFull, redrawPage, redr
 
 int categoryWalk(const app::EditorState& state, int itemCount) {
   const int cursor = state.browserPosition;
-  const auto categoryAt = [&](int position) { return state.items.category(itemAtPosition(state, position)); };
+  const app::ItemOrder order = state.itemOrder();
+  const auto categoryAt = [&](int position) { return state.items.category(order.itemAt(position)); };
   const std::uint8_t category = categoryAt(cursor);
-  if (state.sortByIndex) {
+  if (order.byIndex()) {
     for (int p = cursor; p <= itemCount; ++p) {
       if (categoryAt(p) != category) return p;
     }
@@ -127,17 +128,14 @@ int categoryWalk(const app::EditorState& state, int itemCount) {
 }
 
 int switchOrder(app::EditorState& state) {
-  const int cursor = state.browserPosition;
-  if (state.sortByIndex) {
-    state.sortByIndex = false;
-    return state.indexOrder.itemAtPosition(cursor);
-  }
-  state.sortByIndex = true;
-  return state.indexOrder.positionOfItem(cursor);
+  const app::ItemOrder order = state.itemOrder();
+  const app::ItemOrder other = order.switched();
+  state.sortByIndex = other.byIndex();
+  return other.positionOf(order.itemAt(state.browserPosition));
 }
 
 BrowseResult browseItems(console::Console& con, app::EditorState& state, int itemCount) {
-  itemCount = std::clamp(itemCount, 1, app::IndexOrder::kItemCount);
+  itemCount = std::clamp(itemCount, 1, data::kItemCount);
   // A slot's item number can put the start outside the list; open at the nearer end.
   setCursor(state, itemCount, state.browserPosition);
   BrowserSession session{BrowserScreen{con, state, itemCount, {}}, {}};

@@ -96,6 +96,13 @@ std::string fromUtf8(std::string_view utf8) {
   return out;
 }
 
+std::string repeated(std::string_view utf8, int count) {
+  const std::string one = fromUtf8(utf8);
+  std::string all;
+  for (int i = 0; i < count; ++i) all += one;
+  return all;
+}
+
 std::string toUtf8(std::string_view bytes) {
   std::string out;
   for (char c : bytes) appendUtf8(out, static_cast<std::uint8_t>(c));

@@ -19,6 +19,8 @@ std::optional<std::uint8_t> fromUnicode(char32_t ch);
 
 // Converts UTF-8 text to code page 437; a character the code page lacks becomes '?'.
 std::string fromUtf8(std::string_view utf8);
+// The UTF-8 text converted, count times over: the rules and edges of the screens.
+std::string repeated(std::string_view utf8, int count);
 
 // Converts code-page-437 bytes to UTF-8 through toUnicode().
 std::string toUtf8(std::string_view bytes);

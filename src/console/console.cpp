@@ -21,6 +21,19 @@ std::string toUpper(std::string_view text) {
   return upper;
 }
 
+std::string_view trimmedBlanks(std::string_view text) {
+  const auto first = text.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+std::string fitted(std::string_view text, int width) {
+  const auto length = static_cast<std::size_t>(std::max(width, 0));
+  std::string field(text.substr(0, length));
+  field.resize(length, ' ');
+  return field;
+}
+
 void Console::clearScreen() { screen_.clear(); }
 
 void Console::locate(int row, int column) { screen_.setPosition(row, column); }
@@ -141,10 +154,7 @@ std::int16_t Console::promptNumber(std::string_view promptText) {
 std::string Console::promptText(std::string_view promptText) {
   printText(promptText);
   printText("? ");
-  std::string line = readLine();
-  const auto first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  line = line.substr(first, line.find_last_not_of(' ') - first + 1);
+  std::string line(trimmedBlanks(readLine()));
   // A name typed in double quotes keeps its blanks but loses the quotes.
   if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
     line = line.substr(1, line.size() - 2);

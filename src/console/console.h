@@ -70,4 +70,9 @@ ParsedNumber parseTypedNumber(std::string_view line);
 std::uint8_t toUpper(std::uint8_t ch);
 std::string toUpper(std::string_view text);
 
+// The text without the blanks before and after it.
+std::string_view trimmedBlanks(std::string_view text);
+// The text cut to width characters or filled with blanks up to it: a field of a row.
+std::string fitted(std::string_view text, int width);
+
 }  // namespace console

@@ -26,9 +26,9 @@ void noteSkipped(SkippedRecords& skipped, int line) {
 }
 
 // A whole record fills its entry when its item number and its 12 bytes all fit.
-bool store(const PendingRecord& record, std::array<SlotImage, ExtraItemDatabase::kItemCount + 1>& entries) {
+bool store(const PendingRecord& record, std::array<SlotImage, kItemCount + 1>& entries) {
   const auto& item = record.numbers[0];
-  if (!item || *item < 1 || *item > ExtraItemDatabase::kItemCount) return false;
+  if (!item || *item < 1 || *item > kItemCount) return false;
   SlotImage image{};
   for (std::size_t i = 0; i < image.size(); ++i) {
     const auto& value = record.numbers[i + 1];

@@ -13,6 +13,7 @@
 
 #include "console/files.h"
 #include "data/character_record.h"
+#include "data/item_database.h"
 
 namespace data {
 
@@ -32,8 +33,6 @@ std::string skippedRecordsNotice(std::string_view fileName, const SkippedRecords
 
 class ExtraItemDatabase {
  public:
-  static constexpr int kItemCount = 570;
-
   // Reads every record of the stream in order, field by field, whatever the lines; a
   // later record for an item replaces an earlier one. A record starts with its text
   // field. A record with a field missing or one too many costs no other record: a field

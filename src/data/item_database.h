@@ -11,10 +11,11 @@
 
 namespace data {
 
+constexpr int kItemCount = 570;           // the game's items, numbered 1 to 570
 constexpr int kItemRecordSize = 72;
-constexpr int kItemRecordCount = 571;     // records 0 to 570
+constexpr int kItemRecordCount = kItemCount + 1;  // records 0 to 570
 constexpr int kItemTableOffset = 896;
-constexpr int kWeirdItem = 571;           // the name shown for item numbers 571 and up
+constexpr int kWeirdItem = kItemCount + 1;        // the name shown for item numbers 571 and up
 constexpr int kItemNameLength = 20;
 
 // The item number a slot is shown and named by: numbers outside 0-570 stand for the

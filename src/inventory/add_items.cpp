@@ -8,20 +8,15 @@
 
 namespace inventory {
 
-namespace {
-constexpr int kLastPosition = app::IndexOrder::kItemCount;
-}
-
-std::vector<SlotItem> itemRun(int firstSlot, int endSlot, int chosen, bool sortByIndex,
-                              const app::IndexOrder& order) {
+std::vector<SlotItem> itemRun(int firstSlot, int endSlot, int chosen, const app::ItemOrder& order) {
   std::vector<SlotItem> run;
-  if (chosen < 1 || chosen > kLastPosition) return run;
-  const int start = sortByIndex ? order.positionOfItem(chosen) : chosen;
+  if (chosen < 1 || chosen > data::kItemCount) return run;
+  const int start = order.positionOf(chosen);
   const int lastSlot = std::min(endSlot, data::kSlotCount);
   for (int s = firstSlot; s <= lastSlot; ++s) {
     const int position = start + (s - firstSlot);
-    if (position > kLastPosition) break;
-    run.push_back({s, sortByIndex ? order.itemAtPosition(position) : position});
+    if (position > data::kItemCount) break;
+    run.push_back({s, order.itemAt(position)});
   }
   return run;
 }
@@ -43,7 +38,7 @@ console::Next addItems(InventoryContext& c, console::KeyCode) {
   const auto chosen = c.pick(con, c.state);
   if (!chosen) return console::Next::kEverything;
   // The order is read after the picker returns: the user may have switched it there.
-  for (const SlotItem& entry : itemRun(firstSlot, endSlot, *chosen, c.state.sortByIndex, c.state.indexOrder)) {
+  for (const SlotItem& entry : itemRun(firstSlot, endSlot, *chosen, c.state.itemOrder())) {
     // Each slot is written before the next one's question, as the user answers them.
     setSlotImage(c.state, entry.slot, makeSlotImage(con, c.state, entry.itemNumber));
   }

@@ -18,8 +18,7 @@ struct SlotItem {
 // The slots firstSlot..endSlot and the item each receives: chosen, then the items at the
 // following list positions of the order in force. The run never goes past slot 20 and
 // stops at the last list position, so every slot it names gets an item that exists.
-std::vector<SlotItem> itemRun(int firstSlot, int endSlot, int chosen, bool sortByIndex,
-                              const app::IndexOrder& order);
+std::vector<SlotItem> itemRun(int firstSlot, int endSlot, int chosen, const app::ItemOrder& order);
 
 console::Next addItems(InventoryContext& c, console::KeyCode key);
 

@@ -14,15 +14,6 @@ namespace {
 
 using console::Console;
 
-std::string text(const char* utf8) { return cp437::fromUtf8(utf8); }
-
-std::string repeat(const char* utf8, int times) {
-  const std::string one = text(utf8);
-  std::string all;
-  for (int i = 0; i < times; ++i) all += one;
-  return all;
-}
-
 constexpr int kSlotCount = data::kSlotCount;
 constexpr int byteColumn(int k) { return 5 * k + 14; }
 
@@ -45,22 +36,22 @@ void drawHeading(Console& con, const app::EditorState& state) {
 
 void drawSectionRule(Console& con, int row, const char* title, int dashes) {
   con.locate(row, 1);
-  con.printText(text("∩«") + title + repeat("─", dashes) + text("ε"));
+  con.printText(cp437::fromUtf8("∩«") + title + cp437::repeated("─", dashes) + cp437::fromUtf8("ε"));
 }
 
 void drawCommandLines(Console& con) {
   con.clearBottomRows(2);
   con.locate(24, 1);
-  con.printText(text("Up Dn Esc Home End PgUp PgDn -/+·Ins=Pull up 4DB at Curr. Itm·Del=Delete Itm"));
+  con.printText(cp437::fromUtf8("Up Dn Esc Home End PgUp PgDn -/+·Ins=Pull up 4DB at Curr. Itm·Del=Delete Itm"));
   con.locate(25, 1);
-  con.printText(text("A=Add Items·[Ctrl-N]=Item Name Toggle·*=Ident Togg·78/=Byte Edit·ESC/Tab=Exit"));
+  con.printText(cp437::fromUtf8("A=Add Items·[Ctrl-N]=Item Name Toggle·*=Ident Togg·78/=Byte Edit·ESC/Tab=Exit"));
 }
 
 void drawLabels(Console& con, const app::EditorState& state) {
   con.locate(2, 28);
-  con.printText(text("│"));
+  con.printText(cp437::fromUtf8("│"));
   con.locate(13, 28);
-  con.printText(text("│Sort by ") + (state.sortByIndex ? "Index" : "Original Number"));
+  con.printText(cp437::fromUtf8("│Sort by ") + (state.sortByIndex ? "Index" : "Original Number"));
   con.locate(13, 60);
   con.printText(std::string("Debug Mode=") + (state.debugMode ? "On" : "Off"));
 }
@@ -101,17 +92,17 @@ void drawSlotRow(Console& con, const app::EditorState& state, const InventoryVie
   con.locate(slotRow(s), 1);
   con.printUsing("##", s);
   if (!views.shortNameView) {
-    con.printText(text("»") + name + text("│"));
+    con.printText(cp437::fromUtf8("»") + name + cp437::fromUtf8("│"));
     con.printUsing("###", n);
-    con.printText(text("│"));
+    con.printText(cp437::fromUtf8("│"));
   } else {
-    con.printText(text("«") + name.substr(0, 12) + text("│"));
+    con.printText(cp437::fromUtf8("«") + name.substr(0, 12) + cp437::fromUtf8("│"));
     con.printUsing("###", n);
-    con.printText(text("│"));
+    con.printText(cp437::fromUtf8("│"));
     con.printUsing("###", image[0]);
-    con.printText(text("∙"));
+    con.printText(cp437::fromUtf8("∙"));
     con.printUsing("###", image[1]);
-    con.printText(text("│"));
+    con.printText(cp437::fromUtf8("│"));
   }
   for (int k = 3; k <= data::kSlotSize; ++k) drawSlotByte(con, state, views, k, image[k - 1]);
   con.lineEnd();

@@ -6,8 +6,6 @@
 
 namespace inventory {
 
-inline constexpr int kBrowsedItemCount = 570;
-
 const ItemPicker& browseItemsPicker();
 
 }  // namespace inventory

@@ -18,8 +18,6 @@ namespace {
 using console::KeyCode;
 using console::Next;
 
-constexpr int kLastPosition = app::IndexOrder::kItemCount;
-
 bool isByteValue(int v) { return v >= 1 && v <= 255; }  // 0 aborts: no byte is set to 0
 
 void setByte(InventoryContext& c, int byteNumber, int value) {
@@ -52,11 +50,11 @@ void reportFailure(console::Console& con, const std::string& message) {
 
 }  // namespace
 
-int positionForSlotItem(int itemNumber, bool sortByIndex, const app::IndexOrder& order) {
+int positionForSlotItem(int itemNumber, const app::ItemOrder& order) {
   if (itemNumber == 0) itemNumber = 1;
   if (itemNumber < 1) return 1;
-  if (itemNumber > kLastPosition) return kLastPosition;
-  return sortByIndex ? order.positionOfItem(itemNumber) : itemNumber;
+  if (itemNumber > data::kItemCount) return data::kItemCount;
+  return order.positionOf(itemNumber);
 }
 
 Next clearSlot(InventoryContext& c, KeyCode) {
@@ -89,7 +87,7 @@ template Next editShortcutByte<8>(InventoryContext& c, KeyCode key);
 Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
   const int item = data::slotItemNumber(slotImageOf(c.state, c.state.currentSlot));
   c.state.browserPosition =
-      static_cast<std::int16_t>(positionForSlotItem(item, c.state.sortByIndex, c.state.indexOrder));
+      static_cast<std::int16_t>(positionForSlotItem(item, c.state.itemOrder()));
   return placeItem(c);
 }
 

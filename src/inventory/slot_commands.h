@@ -24,6 +24,6 @@ console::Next copyToExtraDatabase(InventoryContext& c, console::KeyCode key);
 
 // The list position the picker opens at for Ins on a slot holding itemNumber. Item
 // numbers without a list position are brought to the nearer end of the list.
-int positionForSlotItem(int itemNumber, bool sortByIndex, const app::IndexOrder& order);
+int positionForSlotItem(int itemNumber, const app::ItemOrder& order);
 
 }  // namespace inventory

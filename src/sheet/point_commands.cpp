@@ -9,6 +9,7 @@
 
 #include "console/key_table.h"
 #include "console/row_prompt.h"
+#include "console/screen_loop.h"
 
 namespace sheet {
 
@@ -67,16 +68,26 @@ console::Next askRealm(RecordContext& c, console::KeyCode) {
   return console::Next::kLeave;
 }
 
+// A key that names no realm returns to the sheet with nothing asked.
+console::Next leave(RecordContext&, console::KeyCode) { return console::Next::kLeave; }
+
+using console::keyRow;
+
 // The keys the realm question shows, one per realm.
-constexpr std::array<console::KeyBinding<RecordContext>, data::kRealmCount> kRealmKeys = {{
-    {'F', "F", askRealm<Realm::kFire>},  {'W', "W", askRealm<Realm::kWater>},
-    {'A', "A", askRealm<Realm::kAir>},   {'E', "E", askRealm<Realm::kEarth>},
-    {'Y', "y", askRealm<Realm::kEye>},   {'C', "C", askRealm<Realm::kCross>},
-}};
+constexpr auto kRealmKeys = console::keyRows(
+    keyRow('F', "F", askRealm<Realm::kFire>), keyRow('W', "W", askRealm<Realm::kWater>),
+    keyRow('A', "A", askRealm<Realm::kAir>), keyRow('E', "E", askRealm<Realm::kEarth>),
+    keyRow('Y', "y", askRealm<Realm::kEye>), keyRow('C', "C", askRealm<Realm::kCross>),
+    keyRow(console::kAnyOtherKey, "", leave));
 
 constexpr std::string_view kRealmQuestion =
     "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
 
+void drawRealmQuestion(RecordContext& c) {
+  c.console.clearBottomRows(3);
+  c.console.locate(kQuestion, 1);
+  c.console.printText(kRealmQuestion);
+}
 
 // editAttribute finds its row by the attribute's value.
 static_assert([] {
@@ -121,12 +132,9 @@ void maxOutAttributes(console::Console& console, CharacterRecord& record) {
 std::span<const console::KeyBinding<RecordContext>> realmQuestionKeys() { return kRealmKeys; }
 
 void editSpellPoints(console::Console& console, CharacterRecord& record) {
-  console.clearBottomRows(3);
-  console.locate(kQuestion, 1);
-  console.printText(kRealmQuestion);
   RecordContext context{console, record};
-  console::dispatch(realmQuestionKeys(), console::KeyCode{console::toUpper(console.readChar())},
-                    context);
+  console::runScreen(console, realmQuestionKeys(), context, {drawRealmQuestion},
+                     console::KeyRead::kUpperCaseChar);
 }
 
 std::optional<Attribute> attributeForKey(std::uint8_t upperCaseKey) {

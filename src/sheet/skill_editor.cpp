@@ -2,13 +2,13 @@
 // writing the 34 skill bytes. Skill numbers follow the groups of the skill table.
 #include "sheet/skill_editor.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 #include "app/tables.h"
 #include "console/key_table.h"
 #include "console/row_prompt.h"
+#include "console/screen_loop.h"
 
 namespace sheet {
 
@@ -30,10 +30,10 @@ void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
 }
 
-Next askGroup(RecordContext& c, KeyCode key) {
-  const std::string prompt = std::string("Max Abilities Group #") + static_cast<char>(key) +
-                             " [max=100] [-1=abort] to:";
-  maxSkillGroup(c.record, key - '0', console::askNumberOnRow(c.console, kNumber, prompt));
+template <int group>
+Next askGroup(RecordContext& c, KeyCode) {
+  const std::string prompt = "Max Abilities Group #" + std::to_string(group) + " [max=100] [-1=abort] to:";
+  maxSkillGroup(c.record, group, console::askNumberOnRow(c.console, kNumber, prompt));
   return Next::kLeave;
 }
 
@@ -55,28 +55,31 @@ Next askOne(RecordContext& c, KeyCode) {
   return Next::kLeave;
 }
 
+// Any other key returns to the sheet with nothing changed.
+Next leave(RecordContext&, KeyCode) { return Next::kLeave; }
+
+using console::keyRow;
+
 // The menu's keys by upper-cased character; the labels are as the question shows them.
-constexpr std::array<console::KeyBinding<RecordContext>, 7> kMenu = {{
-    {'1', "1-4", askGroup},
-    {'2', "1-4", askGroup},
-    {'3', "1-4", askGroup},
-    {'4', "1-4", askGroup},
-    {'A', "A", askAll},
-    {'R', "R", askKnown},
-    {'I', "I", askOne},
-}};
+constexpr auto kMenu = console::keyRows(
+    keyRow('1', "1-4", askGroup<1>), keyRow('2', "1-4", askGroup<2>), keyRow('3', "1-4", askGroup<3>),
+    keyRow('4', "1-4", askGroup<4>), keyRow('A', "A", askAll), keyRow('R', "R", askKnown),
+    keyRow('I', "I", askOne), keyRow(console::kAnyOtherKey, "", leave));
 
 constexpr std::string_view kMenuQuestion =
     "Enter Area to max [1-4] or [A]ll or [I]ndividually or [R]aise Only Known:";
 
+void drawMenu(RecordContext& c) {
+  c.console.clearBottomRows(3);
+  c.console.locate(kQuestion, 1);
+  c.console.printText(kMenuQuestion);
+}
+
 }  // namespace
 
 void editSkills(console::Console& console, CharacterRecord& record) {
-  console.clearBottomRows(3);
-  console.locate(kQuestion, 1);
-  console.printText(kMenuQuestion);
   RecordContext context{console, record};
-  console::dispatch(skillMenuKeys(), KeyCode{console::toUpper(console.readChar())}, context);
+  console::runScreen(console, skillMenuKeys(), context, {drawMenu}, console::KeyRead::kUpperCaseChar);
 }
 
 std::span<const console::KeyBinding<RecordContext>> skillMenuKeys() { return kMenu; }
@@ -89,12 +92,12 @@ void maxSkillGroup(CharacterRecord& record, int group, int value) {
 
 void maxAllSkills(CharacterRecord& record, int value) {
   if (!storable(value)) return;
-  for (int n = 1; n <= SkillTable::kSkillCount; ++n) setSkill(record, n, value);
+  for (int n = 1; n <= data::kSkillCount; ++n) setSkill(record, n, value);
 }
 
 void raiseKnownSkills(CharacterRecord& record, int value) {
   if (!storable(value)) return;
-  for (int n = 1; n <= SkillTable::kSkillCount; ++n) {
+  for (int n = 1; n <= data::kSkillCount; ++n) {
     if (record.skill(n) != 0) setSkill(record, n, value);
   }
 }
@@ -103,7 +106,7 @@ void editOneSkill(console::Console& console, CharacterRecord& record) {
   console.locate(kNumber, 1);
   // This prompt goes through promptNumber itself, so a refused entry shows it again.
   const int n = console.promptNumber("Enter # to Edit:");
-  if (n < 1 || n > SkillTable::kSkillCount) return;
+  if (n < 1 || n > data::kSkillCount) return;
 
   console.locate(kFollowUp, 1);
   console.printText("Ability #");

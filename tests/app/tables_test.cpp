@@ -11,12 +11,40 @@ namespace {
 
 TEST(IndexOrder, IsAPermutationWithItsInverse) {
   const IndexOrder order;
-  for (int p = 1; p <= IndexOrder::kItemCount; ++p) {
+  for (int p = 1; p <= data::kItemCount; ++p) {
     ASSERT_EQ(order.positionOfItem(order.itemAtPosition(p)), p) << "position " << p;
   }
   EXPECT_EQ(order.itemAtPosition(3), 36);
   EXPECT_EQ(order.positionOfItem(36), 3);
   EXPECT_EQ(order.itemAtPosition(570), 382);
+}
+
+// Item 36 stands at position 3 of the Index order; item 3 at position 6.
+TEST(ItemOrder, MapsPositionsBothWaysInEitherOrder) {
+  const IndexOrder index;
+  struct Case {
+    const char* name;
+    bool byIndex;
+    int position;
+    int item;
+  };
+  const Case cases[] = {
+      {"index order", true, 3, 36},
+      {"index order, last position", true, 570, 382},
+      {"item-number order", false, 3, 3},
+      {"item-number order, last position", false, 570, 570},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const ItemOrder order(index, c.byIndex);
+    EXPECT_EQ(order.byIndex(), c.byIndex);
+    EXPECT_EQ(order.itemAt(c.position), c.item);
+    EXPECT_EQ(order.positionOf(c.item), c.position);
+    EXPECT_EQ(order.switched().byIndex(), !c.byIndex);
+    EXPECT_EQ(order.switched().switched().itemAt(c.position), c.item);
+  }
+  EXPECT_EQ(ItemOrder(index, true).switched().positionOf(36), 36);
+  EXPECT_EQ(ItemOrder(index, false).switched().positionOf(3), 6);
 }
 
 TEST(SkillTable, GroupsNumberTheSkillsInOrder) {

@@ -66,15 +66,13 @@ inline std::vector<std::pair<int, int>> changedCells(const console::Screen& befo
 
 class BrowserTest : public ::testing::Test {
  protected:
-  static constexpr int kItemCount = 570;
-
   void load() { items.loadInto(state.items); }
 
   // Opens the browser on the keys queued in `keys`; a script that runs out before
   // Enter or Esc ends the run without a result.
   std::optional<BrowseResult> browse() {
     try {
-      return browseItems(con, state, kItemCount);
+      return browseItems(con, state, data::kItemCount);
     } catch (const console::InputClosed&) {
       return std::nullopt;
     }

@@ -97,7 +97,7 @@ TEST_F(CategoryWalkByIndex, TabGoesPastTheRunOfTheCursorsCategory) {
 class OrderSwitch : public BrowserTest {
  protected:
   void SetUp() override {
-    for (int n = 1; n <= kItemCount; ++n) items.setName(n, "Item " + std::to_string(n));
+    for (int n = 1; n <= data::kItemCount; ++n) items.setName(n, "Item " + std::to_string(n));
     load();
   }
 };
@@ -117,13 +117,13 @@ TEST_F(OrderSwitch, SKeepsTheItemAndSThenSReturnsToTheStart) {
     SCOPED_TRACE(c.name);
     state.sortByIndex = c.byIndex;
     state.browserPosition = static_cast<std::int16_t>(c.start);
-    const int item = itemAtPosition(state, c.start);
+    const int item = state.itemOrder().itemAt(c.start);
 
     press('S');
     const BrowseResult once = browseTo(kEnter);
     EXPECT_EQ(state.sortByIndex, !c.byIndex);
     EXPECT_EQ(once.itemNumber, item);
-    EXPECT_EQ(itemAtPosition(state, state.browserPosition), item);
+    EXPECT_EQ(state.itemOrder().itemAt(state.browserPosition), item);
     const int expectedRow = 1 + (state.browserPosition - 1) % 21 + 1;
     EXPECT_EQ(shown().cell(expectedRow, 24).fg, 14) << "cursor row " << expectedRow;
     EXPECT_EQ(text(expectedRow, 24, 28), console::formatUsing("[###|", item));
@@ -193,7 +193,7 @@ TEST_F(BrowserTest, AStartOutsideTheListOpensAtTheNearerEnd) {
     state.browserPosition = static_cast<std::int16_t>(c.start);
     const BrowseResult result = browseTo(kEnter);
     EXPECT_EQ(state.browserPosition, c.expected);
-    EXPECT_EQ(result.itemNumber, itemAtPosition(state, c.expected));
+    EXPECT_EQ(result.itemNumber, state.itemOrder().itemAt(c.expected));
     // The first screen shown is already in range.
     EXPECT_EQ(keys.screens.back().rowText(7, 58, 76), "Current Record: " + console::formatUsing("###", c.expected));
   }

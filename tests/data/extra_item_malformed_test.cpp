@@ -169,7 +169,7 @@ TEST(ExtraItemMalformed, DamagedFilesNeverCrashTheLoad) {
     test_support::writeFileBytes(file, {damaged.begin(), damaged.end()});
     ExtraItemDatabase db;
     ASSERT_TRUE(db.load(file));
-    for (int item = 1; item <= ExtraItemDatabase::kItemCount; ++item) {
+    for (int item = 1; item <= data::kItemCount; ++item) {
       if (const auto entry = db.entry(item)) {
         EXPECT_TRUE(entry->at(0) != 0 || entry->at(1) != 0) << "round " << round << ", item " << item;
       }

@@ -12,9 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::istringstream in(std::string(reinterpret_cast<const char*>(data), size));
   data::ExtraItemDatabase extra;
   extra.loadStream(in);
-  for (int item = -2; item <= data::ExtraItemDatabase::kItemCount + 2; ++item) {
+  for (int item = -2; item <= data::kItemCount + 2; ++item) {
     const auto entry = extra.entry(item);
-    if (entry && (item < 1 || item > data::ExtraItemDatabase::kItemCount)) std::abort();
+    if (entry && (item < 1 || item > data::kItemCount)) std::abort();
     if (entry && (*entry)[0] == 0 && (*entry)[1] == 0) std::abort();  // absent, yet offered
   }
   return 0;

@@ -33,7 +33,7 @@ TEST(ItemRun, ConsecutiveListPositionsFromTheChosenItem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(itemRun(c.first, c.end, c.chosen, c.byIndex, order), c.run);
+    EXPECT_EQ(itemRun(c.first, c.end, c.chosen, app::ItemOrder(order, c.byIndex)), c.run);
   }
 }
 

@@ -115,7 +115,7 @@ TEST(PositionForSlotItem, WhereInsOpensThePicker) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(inventory::positionForSlotItem(c.item, c.sortByIndex, order), c.position);
+    EXPECT_EQ(inventory::positionForSlotItem(c.item, app::ItemOrder(order, c.sortByIndex)), c.position);
   }
 }
 
