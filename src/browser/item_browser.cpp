@@ -12,15 +12,15 @@
 
 namespace browser {
 
-namespace {
-
-using console::KeyCode;
-using console::Next;
-
 struct BrowserSession {
   BrowserScreen screen;
   BrowseResult result;
 };
+
+namespace {
+
+using console::KeyCode;
+using console::Next;
 
 // Every position the browser keeps lies in the list, so no table is read outside it.
 void setCursor(app::EditorState& state, int itemCount, int position) {
@@ -105,6 +105,8 @@ void redrawFull(BrowserSession& s) {
 constexpr console::Redraws<BrowserSession> kRedraws{redrawFull, redrawPage, redrawList};
 
 }  // namespace
+
+std::span<const console::KeyBinding<BrowserSession>> browserKeys() { return kBrowserKeys; }
 
 int categoryWalk(const app::EditorState& state, int itemCount) {
   const int cursor = state.browserPosition;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "app/editor_state.h"
 #include "console/console.h"
+#include "console/key_table.h"
 
 namespace browser {
 
@@ -19,6 +21,10 @@ struct BrowseResult {
 // order, view and number base in sortByIndex, wideView and hexView. itemCount is taken
 // into 1 to 570.
 BrowseResult browseItems(console::Console& con, app::EditorState& state, int itemCount);
+
+// The browser's key table: the open browser is its handlers' context.
+struct BrowserSession;
+std::span<const console::KeyBinding<BrowserSession>> browserKeys();
 
 // The cursor after Tab: in item-number order the next item of the cursor's category,
 // wrapping round to the first; in index order the first position after the run of the

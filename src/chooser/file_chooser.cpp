@@ -141,7 +141,8 @@ Next leave(SaveFileChooser&, KeyCode) { return Next::kLeave; }
 
 using Binding = console::KeyBinding<SaveFileChooser>;
 
-// The list window says where each of the six movement keys takes the cursor.
+// The list window says where each of the six movement keys takes the cursor. Only Tab
+// is named on the screen (at start-up, in the explanatory text).
 constexpr std::array<Binding, 9> kKeys = {{
     {console::key::kUp, "", move},
     {console::key::kDown, "", move},
@@ -150,8 +151,8 @@ constexpr std::array<Binding, 9> kKeys = {{
     {console::key::kHome, "", move},
     {console::key::kEnd, "", move},
     {console::key::kTab, "Tab", switchMode},
-    {console::key::kEnter, "Enter", pick},
-    {console::key::kEsc, "Esc", leave},
+    {console::key::kEnter, "", pick},
+    {console::key::kEsc, "", leave},
 }};
 
 }  // namespace

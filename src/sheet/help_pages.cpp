@@ -178,11 +178,15 @@ std::string withFileName(std::string_view line, std::string_view extraDbFileName
   return text;
 }
 
+}  // namespace
+
 struct HelpPager {
   console::Console& console;
   std::string_view extraDbFileName;
   int page;
 };
+
+namespace {
 
 void drawPage(HelpPager& p) {
   p.console.clearScreen();
@@ -204,6 +208,8 @@ constexpr auto kPagerKeys = console::keyRows(console::keyRow(console::key::kEsc,
 constexpr console::Redraws<HelpPager> kPagerDraws{drawPage};
 
 }  // namespace
+
+std::span<const console::KeyBinding<HelpPager>> helpPagerKeys() { return kPagerKeys; }
 
 std::vector<std::string> helpPageLines(int page, std::string_view extraDbFileName) {
   std::vector<std::string> lines;

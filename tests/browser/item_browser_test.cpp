@@ -10,6 +10,7 @@
 #include "browser/browser_screen.h"
 #include "console/code_page_437.h"
 #include "console/number_format.h"
+#include "support/shown_keys.h"
 
 namespace browser {
 namespace {
@@ -293,6 +294,15 @@ TEST_F(BrowserTest, SortSwitchBlanksTheLongerOrderText) {
   ASSERT_EQ(keys.screens.size(), 2u);
   EXPECT_EQ(keys.screens[0].rowText(6, 58, 71), "Sorting is Off");
   EXPECT_EQ(keys.screens[1].rowText(6, 58, 71), "Sorting is On ");
+}
+
+// The two command lines show the browser's keys: each has a row, and each row with a
+// label is shown by it.
+TEST_F(BrowserTest, TheCommandLinesShowTheKeysOfTheKeyTable) {
+  load();
+  browseTo(kEsc);
+  test_support::expectTableMatchesScreen(
+      browserKeys(), test_support::keysOnRows(shown(), 24, 25, test_support::commandLineKeys));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "console/scripted_backend.h"
 #include "sample_game.h"
 #include "sheet/sheet_loop.h"
+#include "support/shown_keys.h"
 #include "support/temp_dir.h"
 
 namespace chooser {
@@ -234,6 +235,19 @@ TEST_F(StartUpChooserTest, TheExplanatoryTextStandsBesideTheList) {
     EXPECT_EQ(shown().rowText(row, 1, 29), std::string(29, ' '));
     EXPECT_EQ(shown().rowText(row, 30, 29 + static_cast<int>(text.size())), text);
   }
+}
+
+// The explanatory text names Tab, and the key table agrees: a row for each key named,
+// and no label on a row whose key no text names.
+TEST_F(StartUpChooserTest, TheExplanatoryTextShowsTheKeysOfTheKeyTable) {
+  make({"GAME1.DBS"});
+  keys.press(console::ordinaryKey(13));
+  chooseAtStartUp(con, state);
+  const test_support::ShownKeys keysShown =
+      test_support::keysOnRows(shown(), 1, console::kRows, test_support::keyWords);
+  ASSERT_EQ(keysShown.size(), 1u);
+  EXPECT_EQ(keysShown[0].label, "Tab");
+  test_support::expectTableMatchesScreen(chooserKeys(), keysShown);
 }
 
 // Listed and shown in upper case as DOS would, opened by the real name: of two files

@@ -6,6 +6,7 @@
 
 #include "console/code_page_437.h"
 #include "inventory/inventory_fixture.h"
+#include "support/shown_keys.h"
 
 namespace {
 
@@ -145,28 +146,26 @@ TEST_F(InventoryEditor, QuestionMarkShowsHelpThenTheEditorAgain) {
   EXPECT_EQ(shownRow(2).substr(0, 9), cp437::fromUtf8("∩«Primary"));
 }
 
-TEST_F(InventoryEditor, EveryKeyTheCommandLinesShowIsInTheKeyTable) {
+// The two command lines name exactly these keys, and they and the key table agree: each
+// has a row, and each row with a label is shown by it.
+TEST_F(InventoryEditor, TheCommandLinesShowTheKeysOfTheKeyTable) {
   inventory::drawInventoryScreen(con, state, {});
-  const std::string commandLines = cp437::toUtf8(con.screen().rowText(24) + con.screen().rowText(25));
-  for (const auto& binding : inventory::inventoryCommands()) {
-    if (binding.label.empty()) continue;
-    SCOPED_TRACE(std::string(binding.label));
-    EXPECT_NE(commandLines.find(binding.label), std::string::npos) << "a label the command lines do not show";
-  }
-  // And the other way round: the keys the lines name are bound.
-  struct Shown { const char* name; console::KeyCode key; };
-  const Shown shown[] = {
-      {"Up", console::key::kUp},     {"Dn", console::key::kDown},   {"Esc", console::key::kEsc},
-      {"Home", console::key::kHome}, {"End", console::key::kEnd},   {"PgUp", console::key::kPgUp},
-      {"PgDn", console::key::kPgDn}, {"-", '-'},                    {"+", '+'},
-      {"Ins", console::key::kIns},   {"Del", console::key::kDel},   {"A", 'A'},
-      {"Ctrl-N", console::key::kCtrlN}, {"*", '*'},                 {"7", '7'},
-      {"8", '8'},                    {"/", '/'},                    {"Tab", console::key::kTab},
+  const test_support::ShownKeys keysShown = test_support::keysOnRows(con.screen(), 24, 25, test_support::commandLineKeys);
+  using Shown = std::pair<std::string, console::KeyCode>;
+  const std::vector<Shown> expected = {
+      // Row 24
+      {"Up", console::key::kUp}, {"Dn", console::key::kDown}, {"Esc", console::key::kEsc},
+      {"Home", console::key::kHome}, {"End", console::key::kEnd}, {"PgUp", console::key::kPgUp},
+      {"PgDn", console::key::kPgDn}, {"-", '-'}, {"+", '+'}, {"Ins", console::key::kIns},
+      {"Del", console::key::kDel},
+      // Row 25, the keys in brackets last
+      {"A", 'A'}, {"*", '*'}, {"7", '7'}, {"8", '8'}, {"/", '/'}, {"ESC", console::key::kEsc},
+      {"Tab", console::key::kTab}, {"Ctrl-N", console::key::kCtrlN},
   };
-  for (const Shown& key : shown) {
-    SCOPED_TRACE(key.name);
-    EXPECT_TRUE(console::hasBinding(inventory::inventoryCommands(), key.key));
-  }
+  std::vector<Shown> read;
+  for (const test_support::ShownKey& key : keysShown) read.emplace_back(key.label, key.key);
+  EXPECT_EQ(read, expected);
+  test_support::expectTableMatchesScreen(inventory::inventoryCommands(), keysShown);
 }
 
 }  // namespace

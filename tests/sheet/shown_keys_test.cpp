@@ -1,115 +1,44 @@
-// The keys the sheet and its menus show against their key tables: every key a screen
-// shows has a row, and every row with a label is shown by it, read off the drawn screen.
+// The keys the sheet, its menus and the help pager show against their key tables: every
+// key a screen shows has a row, and every row with a label is shown by it, read off the
+// drawn screen; and the keys the help pages document are commands of their screens.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <iterator>
-#include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "app/editor_state.h"
-#include "console/code_page_437.h"
 #include "console/key_table.h"
 #include "console/scripted_backend.h"
+#include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
+#include "sheet/help_pages.h"
 #include "sheet/point_commands.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
 #include "sheet/skill_editor.h"
+#include "support/shown_keys.h"
 
 namespace {
 
 using console::KeyCode;
+using test_support::append;
+using test_support::bracketedKeys;
+using test_support::commandLineKeys;
+using test_support::expectEveryShownKeyHasARow;
+using test_support::expectTableMatchesScreen;
+using test_support::keyWords;
+using test_support::ShownKey;
+using test_support::ShownKeys;
+using test_support::unbracketedKeys;
 
-// A key as a screen shows it: "x" in "E[x]it", "1-4" for each of the keys 1 to 4.
-struct ShownKey {
-  KeyCode key;
-  std::string label;
-};
-using ShownKeys = std::vector<ShownKey>;
-
-struct NamedKey {
-  std::string_view name;
-  KeyCode key;
-};
-constexpr NamedKey kNamedKeys[] = {{"Tab", console::key::kTab}, {"Esc", console::key::kEsc}};
-
-// The screens compare keys upper-cased, so "[y]" names the key Y.
-KeyCode keyOf(char shown) { return console::toUpper(static_cast<std::uint8_t>(shown)); }
-
-void addKeys(std::string_view shown, ShownKeys& keys) {
-  for (const NamedKey& named : kNamedKeys) {
-    if (shown == named.name) {
-      keys.push_back({named.key, std::string(shown)});
-      return;
-    }
-  }
-  if (shown.size() == 3 && shown[1] == '-') {  // a range such as "1-4"
-    for (char c = shown[0]; c <= shown[2]; ++c) keys.push_back({keyOf(c), std::string(shown)});
-    return;
-  }
-  for (char c : shown) {  // one key, or a list of them such as "HLA SIPVDERK"
-    if (c != ' ') keys.push_back({keyOf(c), std::string(1, c)});
-  }
-}
-
-// Every "[...]" of the text.
-ShownKeys bracketedKeys(std::string_view text) {
-  ShownKeys keys;
-  for (std::size_t open = text.find('['); open != std::string_view::npos; open = text.find('[', open + 1)) {
-    const std::size_t close = text.find(']', open);
-    if (close == std::string_view::npos) break;
-    addKeys(text.substr(open + 1, close - open - 1), keys);
-  }
-  return keys;
-}
-
-// The keys a command line shows outside brackets: "Esc=Save/Exit Menu", "?=Help", and
-// "+/-" on its own, between the "∙" that part the commands.
-ShownKeys unbracketedKeys(std::string_view line) {
-  constexpr std::string_view kSeparator = "∙";
-  ShownKeys keys;
-  std::size_t start = 0;
-  while (start <= line.size()) {
-    const std::size_t end = std::min(line.find(kSeparator, start), line.size());
-    const std::string_view item = line.substr(start, end - start);
-    start = end + kSeparator.size();
-    if (item.find('[') != std::string_view::npos) continue;
-    if (const std::size_t equals = item.find('='); equals != std::string_view::npos) {
-      addKeys(item.substr(0, equals), keys);
-    } else if (item.size() == 3 && item[1] == '/') {
-      addKeys(item.substr(0, 1), keys);
-      addKeys(item.substr(2, 1), keys);
-    }
-  }
-  return keys;
-}
-
-void append(ShownKeys& to, const ShownKeys& more) { to.insert(to.end(), more.begin(), more.end()); }
-
-// Row r of the screen, columns first to last, as UTF-8.
 std::string shownText(const console::Console& con, int row, int first = 1, int last = console::kColumns) {
-  return cp437::toUtf8(con.screen().rowText(row, first, last));
+  return test_support::shownText(con.screen(), row, first, last);
 }
 
 ShownKeys bracketedKeysOfScreen(const console::Console& con) {
-  ShownKeys keys;
-  for (int row = 1; row <= console::kRows; ++row) append(keys, bracketedKeys(shownText(con, row)));
-  return keys;
-}
-
-template <typename Context>
-void expectTableMatchesScreen(std::span<const console::KeyBinding<Context>> table, const ShownKeys& shown) {
-  for (const ShownKey& s : shown) {
-    EXPECT_TRUE(console::hasBinding(table, s.key)) << "\"" << s.label << "\" is shown but no row has key " << s.key;
-  }
-  for (const console::KeyBinding<Context>& row : table) {
-    if (row.label.empty()) continue;
-    const bool isShown = std::ranges::any_of(shown, [&](const ShownKey& s) { return s.key == row.key && s.label == row.label; });
-    EXPECT_TRUE(isShown) << "the row of key " << row.key << " says it is shown as \"" << row.label << "\"";
-  }
+  return test_support::keysOnRows(con.screen(), 1, console::kRows, bracketedKeys);
 }
 
 // The realm labels of the spell-point box belong to the realm question that L asks.
@@ -164,6 +93,35 @@ TEST_F(ShownKeysTest, SaveMenuShowsItsKeys) {
   expectTableMatchesScreen(sheet::saveMenuKeys(), bracketedKeysOfScreen(con));
 }
 
+// Every page's hint names the pager's one key of its own; any other key turns the page.
+TEST_F(ShownKeysTest, HelpPagesShowThePagersKeys) {
+  for (int page = 1; page <= sheet::kHelpPageCount; ++page) {
+    SCOPED_TRACE(page);
+    keys.type(std::string(static_cast<std::size_t>(page - 1), ' ') + "\x1b");  // Esc leaves the page shown
+    sheet::showHelp(con, "ItemOthr.DB");
+    expectTableMatchesScreen(sheet::helpPagerKeys(), keyWords(shownText(con, 24)));
+  }
+}
+
+// The keys the help documents are commands of the screens it documents them for: the
+// item menu's list on page 3 and the [C] of page 5 the inventory editor's, and the [#]
+// of page 6 the sheet's.
+TEST(ShownKeys, HelpPagesDocumentKeysTheirScreensHave) {
+  ShownKeys itemMenu;
+  for (const std::string& line : sheet::helpPageLines(3, "ItemOthr.DB")) append(itemMenu, unbracketedKeys(line));
+  for (const std::string& line : sheet::helpPageLines(5, "ItemOthr.DB")) append(itemMenu, bracketedKeys(line));
+  std::vector<KeyCode> read;
+  for (const ShownKey& s : itemMenu) read.push_back(s.key);
+  EXPECT_EQ(read, (std::vector<KeyCode>{'A', '*', '/', '7', '8', 'S', '?', 'C'}));
+  expectEveryShownKeyHasARow(inventory::inventoryCommands(), itemMenu);
+
+  ShownKeys sheetKeys;
+  for (const std::string& line : sheet::helpPageLines(6, "ItemOthr.DB")) append(sheetKeys, bracketedKeys(line));
+  ASSERT_EQ(sheetKeys.size(), 1u);
+  EXPECT_EQ(sheetKeys[0].key, '#');
+  expectEveryShownKeyHasARow(sheet::sheetCommands(), sheetKeys);
+}
+
 // The reading itself, on texts of each form the screens use.
 TEST(ShownKeys, AreReadFromEveryFormOfKeyText) {
   struct Case {
@@ -179,6 +137,15 @@ TEST(ShownKeys, AreReadFromEveryFormOfKeyText) {
       {"keys before \"=\" and a pair with \"/\"",
        unbracketedKeys("+/-∙\\=Restore∙[M]ax Out∙Esc=Save/Exit Menu∙#=Max # of Chars"),
        {'+', '-', '\\', console::key::kEsc, '#'}},
+      {"a list parted by a dot", bracketedKeys("[S·W]=Item Sort/View Toggles"), {'S', 'W'}},
+      {"a command of keys alone, by name and by sign",
+       unbracketedKeys("Up Dn Esc -/+·Ins=Pull up 4DB"),
+       {console::key::kUp, console::key::kDown, console::key::kEsc, '-', '+', console::key::kIns}},
+      {"keys run together and a pair of names", unbracketedKeys("78/=Byte Edit·ESC/Tab=Exit"),
+       {'7', '8', '/', console::key::kEsc, console::key::kTab}},
+      {"dots outside brackets only part commands", commandLineKeys("[S·W]=Sort · H=Hex/Dec"), {'H', 'S', 'W'}},
+      {"prose without \"=\" names no key", unbracketedKeys("Insert brings up database"), {}},
+      {"key names in running text", keyWords("Hit a key or Esc to Quit"), {console::key::kEsc}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
