@@ -6,6 +6,7 @@
 
 #include "console/console.h"
 #include "console/files.h"
+#include "data/game_files.h"
 #include "data/save_backup.h"
 
 namespace app {
@@ -52,14 +53,20 @@ void setSaveFileName(EditorState& state, std::string_view name) {
 void loadCharacters(EditorState& state) { openSavedGame(state, state.saveGamePath(), state.partySize); }
 
 void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize) {
-  data::SaveFile file = data::SaveFile::load(path, partySize, state.records, *state.fileCalls);
+  // SCENARIO.DBS picked as a saved game would have its last bytes taken for a party,
+  // and a save would write them into the game's item database.
+  const bool dataFile = data::isDataFileNotSavedGame(path);
+  data::SaveFile file = data::SaveFile::load(path, partySize, state.records, *state.fileCalls,
+                                             dataFile ? data::OpenFor::kReadingOnly : data::OpenFor::kSaving);
   if (state.backupBeforeFirstSave) {
     const std::filesystem::path backup = data::backupPathFor(file.path());
     if (!state.backupsMade.contains(absoluteForm(backup))) file.backUpBeforeFirstSave(backup);
   }
   state.saveFile.emplace(std::move(file));
   if (state.saveFile->readOnly()) {
-    const std::string readOnly = "\"" + state.saveFile->path().string() + "\" is read-only: edits cannot be saved.";
+    const std::string why =
+        dataFile ? " is a data file, not a saved game: read-only." : " is read-only: edits cannot be saved.";
+    const std::string readOnly = "\"" + state.saveFile->path().string() + "\"" + why;
     state.notice = state.notice.empty() ? readOnly : readOnly + " " + state.notice;
   }
 }

@@ -20,17 +20,18 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: v7edit [--no-backup] [--] [SAVEFILE]\n"
+    "Usage: v7edit [--no-backup] [--party N] [--] [SAVEFILE]\n"
     "       v7edit --print [--json] [--party N] [--] SAVEFILE\n"
     "       v7edit --diff [--party N] [--] SAVEFILE1 SAVEFILE2\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
-    "Run it in the game directory: it reads SCENARIO.DBS and ItemOthr.DB from there.\n"
+    "It reads SCENARIO.DBS and ItemOthr.DB from the current directory, or from the\n"
+    "saved game's when the current directory has no SCENARIO.DBS.\n"
     "Before its first save to a saved game it copies the file to NAME.BAK beside it.\n"
     "\n"
     "  --print    print the party as text (no full screen) and exit\n"
     "  --json     with --print: print it as one JSON document\n"
-    "  --party N  with --print or --diff: the party has N characters (1-4, default 4)\n"
+    "  --party N  the party has N characters (1-4, default 4), as # sets it\n"
     "  --diff     print the fields that differ between the parties of two saved games;\n"
     "             exit 0 when they are equal, 1 when they differ, 2 on an error\n"
     "  --no-backup\n"
@@ -88,20 +89,33 @@ constexpr Option kOptions[] = {
 
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
 
+void failOnce(CommandLine& line, std::string error) {
+  if (line.error.empty()) line.error = std::move(error);
+}
+
+// "--party=2" is "--party 2", as getopt_long takes it.
 void takeOption(CommandLine& line, int argc, char** argv, int& i) {
   const std::string_view word = argv[i];
+  const auto equals = word.find('=');
+  const std::string_view name = word.substr(0, equals);
   for (const Option& option : kOptions) {
-    if (option.name != word) continue;
-    if (!option.takesValue) {
+    if (option.name != name) continue;
+    if (equals != std::string_view::npos) {
+      if (option.takesValue) {
+        option.apply(line, word.substr(equals + 1));
+      } else {
+        failOnce(line, std::string(name) + " takes no value");
+      }
+    } else if (!option.takesValue) {
       option.apply(line, {});
     } else if (i + 1 < argc) {
       option.apply(line, argv[++i]);
-    } else if (line.error.empty()) {
-      line.error = std::string(word) + " needs a value";
+    } else {
+      failOnce(line, std::string(word) + " needs a value");
     }
     return;
   }
-  if (line.error.empty()) line.error = "unknown option " + std::string(word);
+  failOnce(line, "unknown option " + std::string(word));
 }
 
 CommandLine parseCommandLine(int argc, char** argv) {
@@ -177,6 +191,7 @@ int main(int argc, char** argv) {
 
   app::EditorState state;
   state.backupBeforeFirstSave = line.backup;
+  state.partySize = static_cast<std::int16_t>(line.partySize);
   app::takeSaveFileName(state, line.tail());  // keeps the spelling typed for the lookup
 
   console::TerminalBackend terminal;

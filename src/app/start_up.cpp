@@ -2,16 +2,28 @@
 // command line, then the character sheet.
 #include "app/start_up.h"
 
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
 #include "chooser/file_chooser.h"
 #include "console/files.h"
 #include "sheet/sheet_loop.h"
 
 namespace app {
 
+namespace fs = std::filesystem;
+
 const char* const kNoScenarioNotice =
     "No SCENARIO.DBS in this directory: item names and properties are blank.";
+const char* const kNoScenarioAnywhereNotice =
+    "No SCENARIO.DBS here or beside the saved game: item names are blank.";
 
 namespace {
+
+// Empty, so that the names shown are "SCENARIO.DBS" rather than "./SCENARIO.DBS".
+const fs::path kCurrentDirectory;
+constexpr const char* kScenarioFileName = "SCENARIO.DBS";
 
 std::string_view trimmedBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(' ');
@@ -41,10 +53,25 @@ void loadExtraItems(console::Console& con, EditorState& state) {
   }
 }
 
-void loadItems(EditorState& state) {
-  const auto scenario = console::findCaseBlind("SCENARIO.DBS");
+bool holdsScenario(const fs::path& directory) {
+  return console::findCaseBlind(directory / kScenarioFileName).has_value();
+}
+
+// The saved game's directory when the name given leads out of the current one.
+std::optional<fs::path> otherGameDirectory(const EditorState& state) {
+  if (state.saveFileName.empty()) return std::nullopt;
+  const fs::path directory = state.saveGamePath().parent_path();
+  std::error_code error;
+  if (directory.empty() || fs::equivalent(directory, ".", error)) return std::nullopt;
+  return directory;
+}
+
+void loadItems(EditorState& state, const fs::path& directory) {
+  const auto scenario = console::findCaseBlind(directory / kScenarioFileName);
   try {
-    if (!scenario || !state.items.load(*scenario, *state.fileCalls)) addNotice(state, kNoScenarioNotice);
+    if (!scenario || !state.items.load(*scenario, *state.fileCalls)) {
+      addNotice(state, otherGameDirectory(state) ? kNoScenarioAnywhereNotice : kNoScenarioNotice);
+    }
   } catch (const console::FileError& error) {
     addNotice(state, std::string(error.what()) + " - item names are blank.");
   }
@@ -58,13 +85,26 @@ void takeSaveFileName(EditorState& state, std::string_view commandTail) {
   setSaveFileName(state, trimmedBlanks(commandTail));
 }
 
+fs::path databaseDirectory(const EditorState& state) {
+  if (holdsScenario(kCurrentDirectory)) return kCurrentDirectory;
+  const auto besideTheGame = otherGameDirectory(state);
+  return besideTheGame && holdsScenario(*besideTheGame) ? *besideTheGame : kCurrentDirectory;
+}
+
 void startUp(console::Console& con, EditorState& state) {
   console::ignoreFileSizeSignal();
   con.setColor(7, 9);
   con.clearScreen();
+  // Without a name the chooser lists the current directory, so the game picked there
+  // has its databases beside it: they can be read first, as they always were.
+  const fs::path databases = databaseDirectory(state);
+  if (databases != kCurrentDirectory) {
+    state.extraDbFileName = (databases / state.extraDbFileName).string();
+    addNotice(state, "No SCENARIO.DBS here: the item databases come from \"" + databases.string() + "\".");
+  }
   loadExtraItems(con, state);
   state.debugMode = false;
-  loadItems(state);
+  loadItems(state, databases);
 
   // Without a name on the command line the user picks one; Esc there ends the program.
   if (state.saveFileName.empty()) chooser::chooseAtStartUp(con, state);

@@ -2,6 +2,7 @@
 // named on the command line or picked in the file chooser, then the character sheet.
 #pragma once
 
+#include <filesystem>
 #include <string_view>
 
 #include "app/editor_state.h"
@@ -15,13 +16,20 @@ std::string saveFileNameFrom(std::string_view commandTail);
 // spelling typed for finding the file.
 void takeSaveFileName(EditorState& state, std::string_view commandTail);
 
-// Makes a file-size limit a failed write rather than a kill, loads the databases from
-// the current directory and the saved game named by the state's saveFileName, then
-// runs the sheet. A saved game that cannot be loaded is a console::FileError; the
+// The directory SCENARIO.DBS and ItemOthr.DB are read from: the current one (an empty
+// path) when it holds a SCENARIO.DBS, otherwise the saved game's when that one does;
+// the current one again when neither has it.
+std::filesystem::path databaseDirectory(const EditorState& state);
+
+// Makes a file-size limit a failed write rather than a kill, loads the databases (see
+// databaseDirectory, with a notice when they are not the current directory's) and the
+// saved game named by the state's saveFileName, then runs the sheet. A saved game that cannot be loaded is a console::FileError; the
 // program otherwise ends by app::ProgramEnd.
 void startUp(console::Console& con, EditorState& state);
 
-// The message shown when SCENARIO.DBS is missing.
+// The messages shown when SCENARIO.DBS is missing: from the current directory, where
+// the saved game also is; from there and from the saved game's directory.
 extern const char* const kNoScenarioNotice;
+extern const char* const kNoScenarioAnywhereNotice;
 
 }  // namespace app

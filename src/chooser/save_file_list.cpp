@@ -11,11 +11,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-bool isExcluded(std::string_view listedName) {
-  return std::find(excludedFileNames.begin(), excludedFileNames.end(), listedName) !=
-         excludedFileNames.end();
-}
-
 // std::string compares its characters as unsigned codes, as the list must. Two files
 // whose names differ only in case list alike; their real names keep the order fixed.
 bool listedBefore(const console::FoundFile& a, const console::FoundFile& b) {
@@ -30,7 +25,7 @@ SaveFileNames listSaveFiles(const fs::path& directory, std::string_view fileMask
   SaveFileNames names;
   for (console::FoundFile& file : console::findFiles(directory, fileMask, calls)) {
     if (file.diskName.starts_with('.')) continue;
-    if (!allFiles && isExcluded(file.listedName)) continue;
+    if (!allFiles && data::isGameDataFileName(file.listedName)) continue;
     names.push_back(std::move(file));
   }
   std::sort(names.begin(), names.end(), listedBefore);

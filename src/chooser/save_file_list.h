@@ -2,7 +2,6 @@
 // modes of fileMask, sorted by character codes, at most 500 of them.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <filesystem>
 #include <optional>
@@ -12,6 +11,7 @@
 #include "app/editor_state.h"
 #include "console/directory_search.h"
 #include "console/files.h"
+#include "data/game_files.h"
 
 namespace chooser {
 
@@ -21,15 +21,11 @@ inline constexpr std::size_t kMaxSaveFiles = 500;
 inline constexpr std::string_view kAllFilesMask = "*.*";
 inline constexpr std::string_view kSavedGamesMask = "*.dbs";
 
-// The game's own data files, which share the saved games' extension; never listed in
-// "*.dbs" mode. Compared with the upper-cased name, so any case on disk is left out.
-inline constexpr std::array<std::string_view, 5> excludedFileNames = {
-    "MSG.DBS", "ORIG.DBS", "SCENARIO.DBS", "NEWGAME.DBS", "PCFILE.DBS"};
-
 using SaveFileNames = std::vector<console::FoundFile>;
 
 // The files of the directory that qualify under the mask: "*.*" lists every file, any
-// other mask its matches less the excluded names. Names beginning with "." (hidden on
+// other mask its matches less the game's own data files (data::kGameDataFileNames, in
+// any case). Names beginning with "." (hidden on
 // Linux, "." and ".." on DOS) are skipped. Sorted by the character codes of the listed
 // names, so GAME1.DBS comes before GAME10.DBS and B.DBS before BA.DBS. A directory
 // that cannot be read is a console::FileError.

@@ -173,6 +173,12 @@ BinaryFile BinaryFile::openExisting(const fs::path& path, FileCalls& calls) {
   return BinaryFile(fd, path, readOnly, calls);
 }
 
+BinaryFile BinaryFile::openForReading(const fs::path& path, FileCalls& calls) {
+  const int fd = openRegular(path, O_RDONLY, calls);
+  if (fd < 0) fail(path, "cannot open", errno);
+  return BinaryFile(fd, path, true, calls);
+}
+
 BinaryFile::BinaryFile(BinaryFile&& other) noexcept
     : fd_(other.fd_), path_(std::move(other.path_)), readOnly_(other.readOnly_), calls_(other.calls_) {
   other.fd_ = -1;

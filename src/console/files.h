@@ -103,6 +103,8 @@ class BinaryFile {
   // writing is refused (permissions, a read-only file system). FIFOs, devices and
   // directories are refused without waiting on them. Throws FileError.
   static BinaryFile openExisting(const std::filesystem::path& path, FileCalls& calls = systemFileCalls());
+  // The same, for reading only, whatever the permissions would allow.
+  static BinaryFile openForReading(const std::filesystem::path& path, FileCalls& calls = systemFileCalls());
   BinaryFile(BinaryFile&& other) noexcept;
   BinaryFile& operator=(BinaryFile&& other) noexcept;
   BinaryFile(const BinaryFile&) = delete;

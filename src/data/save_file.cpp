@@ -34,11 +34,12 @@ std::string describeChange(DiskChange change) {
 }
 
 SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records,
-                        console::FileCalls& calls) {
+                        console::FileCalls& calls, OpenFor openFor) {
   if (partySize < 1 || partySize > kMaxPartySize) {
     throw console::FileError("a party has 1 to 4 characters, not " + std::to_string(partySize));
   }
-  console::BinaryFile file = console::BinaryFile::openExisting(path, calls);
+  console::BinaryFile file = openFor == OpenFor::kReadingOnly ? console::BinaryFile::openForReading(path, calls)
+                                                               : console::BinaryFile::openExisting(path, calls);
   // Taken before the records are read: a write in between then shows as a change.
   const console::FileIdentity identity = file.identity();
   const auto needed = static_cast<std::int64_t>(partyBytes(partySize));

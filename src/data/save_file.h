@@ -44,6 +44,9 @@ struct SaveOutcome {
   bool backupFailed = false;  // not saved because the backup before it could not be made
 };
 
+// How a saved game is opened: for saving when the system allows it, or for reading only.
+enum class OpenFor { kSaving, kReadingOnly };
+
 class SaveFile {
  public:
   // Opens the file and reads records 1 to partySize into the first entries of records.
@@ -51,7 +54,7 @@ class SaveFile {
   // unopenable file, a directory, FIFO or device, or one shorter than the party is a
   // console::FileError naming the file; records are then left untouched.
   static SaveFile load(const std::filesystem::path& path, int partySize, PartyRecords& records,
-                       console::FileCalls& calls = console::systemFileCalls());
+                       console::FileCalls& calls = console::systemFileCalls(), OpenFor openFor = OpenFor::kSaving);
 
   const std::filesystem::path& path() const { return file_.path(); }
   std::int64_t recordsOffset() const { return recordsOffset_; }

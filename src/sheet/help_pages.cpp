@@ -3,6 +3,7 @@
 #include "sheet/help_pages.h"
 
 #include <array>
+#include <filesystem>
 #include <span>
 
 #include "console/screen_loop.h"
@@ -170,10 +171,12 @@ constexpr int kHintRow = 24;
 constexpr int kHintColumn = 30;
 constexpr std::string_view kHint = "Hit a key or Esc to Quit";
 
+// The file's name without its directory, which would run the line off the screen when
+// the databases are read from beside a saved game elsewhere.
 std::string withFileName(std::string_view line, std::string_view extraDbFileName) {
   std::string text(line);
   if (const auto at = text.find(kFileNameMark); at != std::string::npos) {
-    text.replace(at, kFileNameMark.size(), extraDbFileName);
+    text.replace(at, kFileNameMark.size(), std::filesystem::path(extraDbFileName).filename().string());
   }
   return text;
 }

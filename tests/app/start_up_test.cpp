@@ -174,5 +174,88 @@ TEST_F(StartUpTest, AFileSizeLimitIsNoSignalToDieOf) {
   EXPECT_EQ(now.sa_handler, SIG_IGN);
 }
 
+// The databases come from the current directory while it holds a SCENARIO.DBS, and
+// otherwise both from beside the saved game, where C then appends too.
+TEST_F(StartUpTest, DatabasesComeFromBesideASavedGameElsewhere) {
+  struct Case {
+    const char* what;
+    std::function<void()> prepareHere;  // in the directory the editor runs in
+    bool removeScenarioBeside;
+    bool itemNames;
+    bool fromBeside;      // ItemOthr.DB read from, and appended to, beside the saved game
+    const char* notice;   // on row 25, or nullptr for none
+  };
+  const Case cases[] = {
+      {"nothing here", [] {}, false, true, true, "No SCENARIO.DBS here: the item databases come from \""},
+      {"SCENARIO.DBS here", [this] { fs::copy_file(dir / "SCENARIO.DBS", "SCENARIO.DBS"); }, false, true, false,
+       nullptr},
+      {"only ItemOthr.DB here", [this] { fs::copy_file(dir / "ItemOthr.DB", "ItemOthr.DB"); }, false, true, true,
+       "the item databases come from"},
+      {"SCENARIO.DBS nowhere", [] {}, true, false, false, kNoScenarioAnywhereNotice},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample::writeSampleGame(dir.path());
+    if (c.removeScenarioBeside) fs::remove(dir / "SCENARIO.DBS");
+    test_support::TempDir elsewhere{"here"};
+    fs::current_path(elsewhere.path());
+    c.prepareHere();
+    state = EditorState{};
+    keys = console::ScriptedBackend{};
+    startWith((dir / "GAME1.DBS").string());
+    EXPECT_EQ(state.records[0], sample::character(0, 1));
+    EXPECT_EQ(state.items.itemName(1).starts_with(sample::itemName(1)), c.itemNames);
+    EXPECT_EQ(state.extraItems.entry(sample::item::kMooncalfCharm).has_value(), c.fromBeside);
+    EXPECT_EQ(fs::path(state.extraDbFileName), c.fromBeside ? dir / "ItemOthr.DB" : fs::path("ItemOthr.DB"));
+    if (c.notice != nullptr) {
+      EXPECT_NE(shownRow(25).find(c.notice), std::string::npos) << shownRow(25);
+    } else {
+      EXPECT_EQ(shownRow(25), std::string(80, ' '));
+    }
+    fs::current_path(dir.path());
+  }
+}
+
+// The game's own files and the editor's item database are never saved into, whatever
+// the permissions allow; a saved game beside them is.
+TEST_F(StartUpTest, TheGamesOwnFilesOpenReadOnly) {
+  struct Case {
+    const char* name;
+    bool readOnly;
+  };
+  const Case cases[] = {
+      {"SCENARIO.DBS", true}, {"scenario.dbs", true}, {"MSG.DBS", true},  {"ORIG.DBS", true},
+      {"NEWGAME.DBS", true},  {"PCFILE.DBS", true},   {"ItemOthr.DB", true}, {"GAME1.DBS", false},
+  };
+  // Long enough for a party, so that it would load as one.
+  test_support::writeFileBytes("ItemOthr.DB", test_support::Bytes(584 * 4, ' '));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state = EditorState{};
+    keys = console::ScriptedBackend{};
+    startWith(c.name);
+    ASSERT_TRUE(state.saveFile.has_value());
+    EXPECT_EQ(state.saveFile->readOnly(), c.readOnly);
+    const bool told = shownRow(25).find("is a data file, not a saved game: read-only.") != std::string::npos;
+    EXPECT_EQ(told, c.readOnly) << shownRow(25);
+    const auto before = test_support::readFileBytes(state.saveFile->path());
+    state.records[0].bytes[24] ^= 0xFF;
+    EXPECT_EQ(saveCharacters(state).saved, !c.readOnly);
+    EXPECT_EQ(test_support::readFileBytes(state.saveFile->path()) == before, c.readOnly);
+  }
+}
+
+// The party size given at start-up is the one loaded: a two-character file opens.
+TEST_F(StartUpTest, APartySizeGivenAtStartUpIsLoaded) {
+  const auto party = test_support::readFileBytes("camp3.dbs");
+  test_support::writeFileBytes("TWO.DBS", test_support::Bytes(party.end() - 584 * 2, party.end()));
+  state.partySize = 2;
+  startWith("TWO.DBS");
+  EXPECT_EQ(state.partySize, 2);
+  EXPECT_EQ(state.records[0], sample::character(2, 3));
+  EXPECT_EQ(state.records[1], sample::character(2, 4));
+  EXPECT_TRUE(shownRow(1).starts_with("[1/2] ")) << shownRow(1);
+}
+
 }  // namespace
 }  // namespace app

@@ -66,5 +66,36 @@ TEST(PartyReportCommand, DiffExitsLikeCmp) {
   EXPECT_EQ(runEditor(game.dir(), "--print MISSING.DBS").status, 1);
 }
 
+// "--party=N" is "--party N" for each command; an option that takes no value refuses one.
+TEST(PartyReportCommand, TakesThePartySizeJoinedByAnEqualsSign) {
+  SampleGame game;
+  std::filesystem::copy_file(game.gameFile(0), game.dir() / "BEFORE.DBS");
+  auto bytes = readFileBytes(game.gameFile(0));
+  bytes[recordOffset(bytes.size(), 1) + 24] = 77;  // hit points of character 1, outside a party of 3
+  writeFileBytes(game.gameFile(0), bytes);
+  struct Case {
+    const char* args;
+    int status;
+    const char* shown;  // at the start of stdout
+  };
+  const Case cases[] = {
+      {"--print --party=2 GAME1.DBS", 0, "Saved game: GAME1.DBS\nParty size: 2\n"},
+      {"--party=1 --print --json GAME1.DBS", 0, "{"},
+      {"--diff --party=3 BEFORE.DBS GAME1.DBS", 0, ""},
+      {"--diff --party=4 BEFORE.DBS GAME1.DBS", 1, "Character 1: Hit points: "},
+      {"--print --party= GAME1.DBS", 2, ""},
+      {"--print --party=5 GAME1.DBS", 2, ""},
+      {"--print=yes GAME1.DBS", 2, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun run = runEditor(game.dir(), c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.rfind(c.shown, 0), 0u) << run.out.substr(0, 80);
+  }
+  EXPECT_NE(runEditor(game.dir(), "--party=1 --print --json GAME1.DBS").out.find("\"partySize\": 1"),
+            std::string::npos);
+}
+
 }  // namespace
 }  // namespace e2e

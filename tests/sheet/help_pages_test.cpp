@@ -38,6 +38,7 @@ TEST(HelpPages, PageFiveNamesTheGivenFile) {
   EXPECT_EQ(usual.size(), 73u);
   EXPECT_EQ(sheet::helpPageLines(5, "MINE.TXT").at(5),
             "database items, then reads in a file called MINE.TXT that consists of:");
+  EXPECT_EQ(sheet::helpPageLines(5, "/home/player/games/v7/ItemOthr.DB").at(5), usual);
 }
 
 TEST(HelpPages, EachPageIsDrawnFromRowOneWithTheHint) {
