@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "editor_session.h"
+#include "support/editor_run.h"
 #include "sample_game.h"
 
 namespace e2e {
