@@ -16,6 +16,7 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/terminal_backend.h"
+#include "console/text_escape.h"
 
 namespace {
 

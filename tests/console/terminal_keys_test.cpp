@@ -1,7 +1,6 @@
-// The terminal backend's pure parts: curses input to DOS keystrokes, Alt chords, DOS
-// colours to terminal colours, message escaping and the too-small message. Nothing here
-// opens a terminal.
-#include "console/terminal_backend.h"
+// Terminal input to DOS keystrokes: curses keys and characters, Alt chords, and the Esc
+// that is either a key of its own or the start of a chord. Nothing here opens a terminal.
+#include "console/terminal_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -172,53 +171,6 @@ TEST(AltChords, DecoderSaysWhileItHoldsAnEsc) {
   EXPECT_TRUE(decoder.holdingEsc());
   EXPECT_EQ(decoder.inputIdle(), ordinaryKey(27));
   EXPECT_FALSE(decoder.holdingEsc());
-}
-
-// Final messages carry file names, which may hold any byte.
-// ANSI colour numbers, as curses uses them.
-constexpr short kBlack = 0, kRed = 1, kGreen = 2, kYellow = 3, kBlue = 4, kMagenta = 5,
-                kCyan = 6, kWhite = 7;
-
-struct ColourCase {
-  std::string name;
-  std::uint8_t fg;
-  std::uint8_t bg;
-  int terminalColors;
-  TerminalLook expected;
-};
-
-TEST(TerminalColours, DosPairsMapToTerminalLooks) {
-  const std::vector<ColourCase> cases = {
-      {"plain text, 16 colours", 7, 9, 16, {kWhite, kBlue, false, false}},
-      {"yellow on blue, 256 colours", 14, 1, 256, {kYellow + 8, kBlue, false, false}},
-      {"light blue on grey, 16 colours", 9, 7, 16, {kBlue + 8, kWhite, false, false}},
-      {"light red on blue, 16 colours", 12, 1, 16, {kRed + 8, kBlue, false, false}},
-      {"light cyan, 16 colours", 11, 0, 16, {kCyan + 8, kBlack, false, false}},
-      {"cyan and red swap, 16 colours", 3, 4, 16, {kCyan, kRed, false, false}},
-      {"brown on magenta, 16 colours", 6, 5, 16, {kYellow, kMagenta, false, false}},
-      {"green on black, 16 colours", 2, 0, 16, {kGreen, kBlack, false, false}},
-      {"background 15 shows grey", 4, 15, 16, {kRed, kWhite, false, false}},
-      {"background 12 shows red, not light red", 14, 12, 16, {kYellow + 8, kRed, false, false}},
-      {"dark grey, 16 colours", 8, 0, 16, {kBlack + 8, kBlack, false, false}},
-      {"yellow, 8 colours: bold brown", 14, 4, 8, {kYellow, kRed, true, false}},
-      {"light blue, 8 colours: bold blue", 9, 9, 8, {kBlue, kBlue, true, false}},
-      {"grey, 8 colours: not bold", 7, 9, 8, {kWhite, kBlue, false, false}},
-      {"no colour: plain", 7, 9, 0, {-1, -1, false, false}},
-      {"no colour: light background reversed", 9, 7, 0, {-1, -1, true, true}},
-      {"no colour: bright text bold", 15, 9, 0, {-1, -1, true, false}},
-  };
-  for (const ColourCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(terminalLookFor(c.fg, c.bg, c.terminalColors), c.expected);
-  }
-}
-
-// The message is shown on the terminal that is too small, so it must fit one of its rows.
-TEST(TerminalTooSmallMessage, SaysWhatIsNeededAndFitsANarrowRow) {
-  const std::string message = TerminalTooSmall(60, 20).what();
-  EXPECT_NE(message.find("80x25"), std::string::npos) << message;
-  EXPECT_NE(message.find("60x20"), std::string::npos) << message;
-  EXPECT_LT(message.size(), 60u) << message;
 }
 
 }  // namespace

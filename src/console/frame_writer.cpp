@@ -1,0 +1,226 @@
+// The frame writer: only the cells that changed, the shortest cursor moves, the colours
+// set only where they change, and a full frame on a terminal just cleared.
+#include "console/frame_writer.h"
+
+// For tiparm alone: terminfo parameters are expanded by the library that defines them.
+#include <curses.h>
+
+#include <algorithm>
+#include <map>
+#include <utility>
+
+#include "console/code_page_437.h"
+
+namespace console {
+
+namespace {
+
+// DOS numbers its palette black, blue, green, cyan, red, magenta, brown, grey; ANSI has
+// red at 1, yellow (brown) at 3, blue at 4 and cyan at 6.
+constexpr short kAnsiForDos[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
+                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+bool isBlank(const Cell& cell) { return cp437::toUnicode(cell.ch) == U' ' || cell.ch == 0xFF; }
+
+std::string expand(const std::string& capability, int a) { return tiparm(capability.c_str(), a); }
+std::string expand(const std::string& capability, int a, int b) { return tiparm(capability.c_str(), a, b); }
+
+}  // namespace
+
+TerminalLook terminalLookFor(std::uint8_t fg, std::uint8_t bg, int terminalColors) {
+  fg &= 0x0F;
+  const int shownBg = bg & 0x07;
+  const bool bright = fg >= 8;
+  TerminalLook look;
+  if (terminalColors < 8) {
+    // Without colour, keep what carries meaning: bright text and the light-grey bar
+    // that marks the selected line.
+    look.bold = bright;
+    look.reverse = shownBg == 7;
+    return look;
+  }
+  look.bg = kAnsiForDos[shownBg];
+  look.fg = kAnsiForDos[fg & 0x07];
+  if (terminalColors >= 16) {
+    if (bright) look.fg = static_cast<short>(look.fg + 8);
+  } else {
+    look.bold = bright;  // the classic way an 8-colour terminal shows bright text
+  }
+  return look;
+}
+
+FrameWriter::FrameWriter(TerminalStrings strings) : t_(std::move(strings)) {
+  // The common case: colours as ANSI SGR numbers, which one sequence can set together.
+  ansi_ = !t_.setForeground.empty() && !t_.setBackground.empty() && expand(t_.setForeground, 1) == "\x1b[31m" &&
+          expand(t_.setForeground, 9) == "\x1b[91m" && expand(t_.setBackground, 4) == "\x1b[44m";
+  // The common case again: ANSI cursor addresses, built here as setPen builds colours;
+  // tiparm costs a printf for each, and a first frame needs hundreds.
+  ansiMoveTo_ = t_.moveTo == "\x1b[%i%p1%d;%p2%dH";
+  ansiColumnAddress_ = t_.columnAddress == "\x1b[%i%p1%dG";
+  ansiRowAddress_ = t_.rowAddress == "\x1b[%i%p1%dd";
+  // Writing the bottom-right cell scrolls a terminal that wraps at once.
+  lastCellScrolls_ = t_.autoMargins && !t_.wrapsLate;
+}
+
+std::string FrameWriter::frame(const Screen* shown, const Screen& wanted) {
+  std::string out;
+  std::optional<Cell> clearedTo;
+  if (shown == nullptr) clearedTo = clearScreen(out, wanted);
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = wanted.cell(row, column);
+      if (shown != nullptr && shown->cell(row, column) == cell) continue;
+      if (clearedTo && looksLike(cell, *clearedTo)) continue;
+      if (row == kRows && column == kColumns && lastCellScrolls_) continue;
+      moveCursor(out, wanted, row, column);
+      putCell(out, cell);
+    }
+  }
+  const int row = wanted.row();
+  const int column = std::min(wanted.column(), kColumns);  // 81 is past a full row
+  if (!cursorKnown_ || cursorRow_ != row || cursorColumn_ != column) {
+    out += cheapestJump(row, column);
+    cursorRow_ = row;
+    cursorColumn_ = column;
+    cursorKnown_ = true;
+  }
+  return out;
+}
+
+// Clears the terminal for a full frame. Where clearing fills with the current
+// background (bce), it is set to the screen's commonest blank first, so that those
+// cells need no writing and the terminal never shows a blank screen in other colours.
+std::optional<Cell> FrameWriter::clearScreen(std::string& out, const Screen& wanted) {
+  penKnown_ = false;
+  cursorKnown_ = false;
+  if (!t_.backgroundErase || t_.colors < 8) {
+    out += t_.reset + t_.clear;
+    return std::nullopt;
+  }
+  std::map<std::pair<int, int>, int> blanks;  // (fg, bg) of blank cells, counted
+  for (int row = 1; row <= kRows; ++row) {
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = wanted.cell(row, column);
+      if (isBlank(cell)) ++blanks[{cell.fg, cell.bg}];
+    }
+  }
+  if (blanks.empty()) {
+    out += t_.reset + t_.clear;
+    return std::nullopt;
+  }
+  const auto commonest = std::max_element(blanks.begin(), blanks.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+  Cell blank;
+  blank.ch = ' ';
+  blank.fg = static_cast<std::uint8_t>(commonest->first.first);
+  blank.bg = static_cast<std::uint8_t>(commonest->first.second);
+  setPen(out, penFor(blank));
+  out += t_.clear;
+  return blank;
+}
+
+std::string FrameWriter::clearing() {
+  forget();
+  return t_.reset + t_.clear;
+}
+
+void FrameWriter::forget() {
+  penKnown_ = false;
+  cursorKnown_ = false;
+}
+
+TerminalLook FrameWriter::penFor(const Cell& cell) const { return terminalLookFor(cell.fg, cell.bg, t_.colors); }
+
+// Two cells the terminal shows alike: both blank on the same background.
+bool FrameWriter::looksLike(const Cell& cell, const Cell& blank) const {
+  if (!isBlank(cell)) return false;
+  const TerminalLook a = penFor(cell);
+  const TerminalLook b = penFor(blank);
+  return a.bg == b.bg && !a.reverse && !b.reverse;
+}
+
+// A blank shows only its background, so its foreground need not be set.
+bool FrameWriter::fits(const Cell& cell) const {
+  if (!penKnown_) return false;
+  const TerminalLook wanted = penFor(cell);
+  if (wanted == pen_) return true;
+  return isBlank(cell) && wanted.bg == pen_.bg && !wanted.reverse && !pen_.reverse && t_.colors >= 8;
+}
+
+// Short gaps on a row are cheaper to print over than to jump: the cells in between
+// are printed again when they need no change of colour.
+void FrameWriter::moveCursor(std::string& out, const Screen& wanted, int row, int column) {
+  if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) return;
+  const std::string jump = cheapestJump(row, column);
+  if (cursorKnown_ && cursorRow_ == row && cursorColumn_ < column) {
+    std::string over;
+    for (int c = cursorColumn_; c < column && over.size() < jump.size(); ++c) {
+      const Cell& between = wanted.cell(row, c);
+      if (!fits(between)) {
+        over = jump;  // a colour change would be needed: jump instead
+        break;
+      }
+      cp437::appendUtf8(over, between.ch);
+    }
+    if (over.size() < jump.size()) {
+      out += over;
+      cursorColumn_ = column;
+      return;
+    }
+  }
+  out += jump;
+  cursorRow_ = row;
+  cursorColumn_ = column;
+  cursorKnown_ = true;
+}
+
+// The shortest way there: a column move on the same row, a row move in the same
+// column, or the full cursor address.
+std::string FrameWriter::cheapestJump(int row, int column) const {
+  std::string best = ansiMoveTo_ ? "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"
+                                 : expand(t_.moveTo, row - 1, column - 1);
+  if (cursorKnown_ && cursorRow_ == row && !t_.columnAddress.empty()) {
+    std::string same = ansiColumnAddress_ ? "\x1b[" + std::to_string(column) + "G" : expand(t_.columnAddress, column - 1);
+    if (same.size() < best.size()) best = same;
+  }
+  if (cursorKnown_ && cursorColumn_ == column && !t_.rowAddress.empty()) {
+    std::string same = ansiRowAddress_ ? "\x1b[" + std::to_string(row) + "d" : expand(t_.rowAddress, row - 1);
+    if (same.size() < best.size()) best = same;
+  }
+  return best;
+}
+
+void FrameWriter::putCell(std::string& out, const Cell& cell) {
+  if (!fits(cell)) setPen(out, penFor(cell));
+  cp437::appendUtf8(out, cell.ch);
+  if (cursorColumn_ >= kColumns) {
+    cursorKnown_ = false;  // past the end of the row: where the terminal waits varies
+  } else {
+    ++cursorColumn_;
+  }
+}
+
+void FrameWriter::setPen(std::string& out, const TerminalLook& w) {
+  const TerminalLook& now = pen_;
+  const bool attributesOff = !penKnown_ || (now.bold && !w.bold) || (now.reverse && !w.reverse);
+  if (ansi_) {
+    std::string codes;
+    const auto add = [&codes](int code) { codes += (codes.empty() ? "" : ";") + std::to_string(code); };
+    if (attributesOff) add(0);
+    if (w.bold && (attributesOff || !now.bold)) add(1);
+    if (w.reverse && (attributesOff || !now.reverse)) add(7);
+    if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) add(w.fg < 8 ? 30 + w.fg : 90 + w.fg - 8);
+    if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) add(w.bg < 8 ? 40 + w.bg : 100 + w.bg - 8);
+    if (!codes.empty()) out += "\x1b[" + codes + "m";
+  } else {
+    if (attributesOff) out += t_.reset;
+    if (w.bold && (attributesOff || !now.bold)) out += t_.bold;
+    if (w.reverse && (attributesOff || !now.reverse)) out += t_.reverse;
+    if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) out += expand(t_.setForeground, w.fg);
+    if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) out += expand(t_.setBackground, w.bg);
+  }
+  pen_ = w;
+  penKnown_ = true;
+}
+
+}  // namespace console

@@ -1,0 +1,39 @@
+// The signals around the terminal: giving it back on every way out (fatal signals, exit,
+// std::terminate) and over Ctrl-Z, and the resize and resume notes the key wait reads.
+#pragma once
+
+#include <string_view>
+
+namespace console {
+
+// Remembers the line settings the terminal has now, as the user's shell left them: what
+// every way out puts back. Called before curses changes them.
+void rememberShellMode();
+
+// From now on every way out gives the terminal back with these bytes (leaving the
+// alternate screen, the cursor shown, the keypad and colours as they were) and the
+// remembered line settings. Called again when they change (a new size).
+void armTerminalRestore(std::string_view restoreBytes);
+// The terminal is curses's to give back (shutdown): the ways out leave it alone.
+void disarmTerminalRestore();
+
+// Handlers for every signal that ends the program, for Ctrl-Z, for exit() and for
+// std::terminate. Installed before curses starts, so that curses installs none of its own.
+void installRestoreHandlers();
+void removeRestoreHandlers();
+
+// Notes SIGWINCH beside curses's own handler, which it calls on to. After curses starts.
+void installResizeNote();
+void removeResizeNote();
+
+// True once after the program came back from Ctrl-Z with the terminal given back: the
+// key loop then takes it again and repaints.
+bool takeResumeNote();
+
+enum class Wake { kInput, kResize, kResume };
+
+// Blocks until the keyboard has something to read (or has hung up, which the read then
+// tells), the terminal has been resized, or the program is back from Ctrl-Z.
+Wake waitForInputOrSignal();
+
+}  // namespace console
