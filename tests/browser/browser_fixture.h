@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <fstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,55 +13,16 @@
 #include "browser/item_browser.h"
 #include "console/console.h"
 #include "data/item_database.h"
+#include "support/changed_cells.h"
 #include "support/recording_backend.h"
-#include "support/temp_dir.h"
+#include "support/scenario_file.h"
 
 namespace browser {
 
 // SCENARIO.DBS with every record zero until a test fills it in.
-class GeneratedItems {
- public:
-  GeneratedItems() : bytes_(data::kItemTableOffset + data::kItemRecordSize * data::kItemRecordCount, 0) {}
+using GeneratedItems = test_support::ScenarioFile;
 
-  void setByte(int item, int offset, std::uint8_t value) {
-    bytes_.at(static_cast<std::size_t>(data::kItemTableOffset + data::kItemRecordSize * item + offset)) = value;
-  }
-  void setWord(int item, int offset, std::uint16_t value) {
-    setByte(item, offset, static_cast<std::uint8_t>(value & 0xFF));
-    setByte(item, offset + 1, static_cast<std::uint8_t>(value >> 8));
-  }
-  void setName(int item, std::string_view name) {
-    for (std::size_t i = 0; i < name.size() && i < data::kItemNameLength; ++i) {
-      setByte(item, data::item_offset::kName + static_cast<int>(i), static_cast<std::uint8_t>(name[i]));
-    }
-  }
-  void setCategory(int item, std::uint8_t category) { setByte(item, data::item_offset::kCategory, category); }
-  void setPropertyByte(int item, int k, std::uint8_t value) { setByte(item, data::item_offset::kProperties - 1 + k, value); }
-
-  void loadInto(data::ItemDatabase& items) const {
-    const test_support::TempDir dir{"browse"};
-    const auto file = dir / "SCENARIO.DBS";
-    {
-      std::ofstream out(file, std::ios::binary);
-      out.write(reinterpret_cast<const char*>(bytes_.data()), static_cast<std::streamsize>(bytes_.size()));
-    }
-    ASSERT_TRUE(items.load(file));
-  }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-};
-
-// The cells in which two screens differ, as (row, column).
-inline std::vector<std::pair<int, int>> changedCells(const console::Screen& before, const console::Screen& after) {
-  std::vector<std::pair<int, int>> changed;
-  for (int row = 1; row <= console::kRows; ++row) {
-    for (int column = 1; column <= console::kColumns; ++column) {
-      if (!(before.cell(row, column) == after.cell(row, column))) changed.emplace_back(row, column);
-    }
-  }
-  return changed;
-}
+using test_support::changedCells;
 
 class BrowserTest : public ::testing::Test {
  protected:

@@ -13,6 +13,7 @@
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
 #include "support/file_bytes.h"
+#include "support/scenario_file.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
@@ -29,12 +30,9 @@ using Fault = std::function<void(test_support::FaultyFileCalls&)>;
 
 // An item table whose item n is called ITEMn.
 Bytes scenarioBytes() {
-  Bytes bytes(kItemTableOffset + static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount, 0);
-  for (int n = 1; n < kItemRecordCount; ++n) {
-    const std::string name = "ITEM" + std::to_string(n);
-    std::copy(name.begin(), name.end(), bytes.begin() + kItemTableOffset + kItemRecordSize * n);
-  }
-  return bytes;
+  test_support::ScenarioFile scenario;
+  for (int n = 1; n < kItemRecordCount; ++n) scenario.setName(n, "ITEM" + std::to_string(n));
+  return scenario.bytes();
 }
 
 TEST(ItemDatabaseLoadFaults, KeepTheNamesLoadedBefore) {

@@ -2,41 +2,28 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
+#include <string_view>
 
 #include "console/code_page_437.h"
+#include "support/scenario_file.h"
 #include "support/temp_dir.h"
 
 namespace data {
 namespace {
 
-namespace fs = std::filesystem;
-
-fs::path writeScenario(const test_support::TempDir& dir, const std::vector<std::uint8_t>& bytes) {
-  const fs::path path = dir / "SCENARIO.DBS";
-  std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  return path;
-}
-
-std::uint8_t* record(std::vector<std::uint8_t>& file, int n) {
-  return file.data() + kItemTableOffset + kItemRecordSize * n;
-}
-
 TEST(ItemDatabase, NamesEndAtTheFirstZeroAndArePadded) {
   const test_support::TempDir dir("items");
-  std::vector<std::uint8_t> file(kItemTableOffset + kItemRecordSize * kItemRecordCount, 0);
-  std::memcpy(record(file, 1), "Short\0junk", 10);
-  std::memcpy(record(file, 2), "TwentyCharactersLong", 20);
-  record(file, 3)[1] = 'x';  // first byte zero: a blank name
-  std::memcpy(record(file, 0), "record zero", 11);
-  record(file, 5)[56] = 14;
-  record(file, 5)[52] = 0x01;
-  record(file, 5)[53] = 0x04;
+  test_support::ScenarioFile file;
+  file.setName(1, std::string_view("Short\0junk", 10));
+  file.setName(2, "TwentyCharactersLong");
+  file.setByte(3, 1, 'x');  // first byte zero: a blank name
+  file.setName(0, "record zero");
+  file.setByte(5, 56, 14);
+  file.setByte(5, 52, 0x01);
+  file.setByte(5, 53, 0x04);
   ItemDatabase items;
-  ASSERT_TRUE(items.load(writeScenario(dir, file)));
+  ASSERT_TRUE(items.load(file.writeTo(dir / "SCENARIO.DBS")));
   EXPECT_EQ(items.itemName(1), "Short               ");
   EXPECT_EQ(items.itemName(2), "TwentyCharactersLong");
   EXPECT_EQ(items.itemName(3), std::string(20, ' '));
@@ -56,9 +43,10 @@ TEST(ItemDatabase, MissingOrShortFilesLeaveZeroRecords) {
   EXPECT_EQ(items.itemName(10), std::string(20, ' '));
   EXPECT_EQ(items.itemName(0), std::string(20, '\xFA'));
 
-  std::vector<std::uint8_t> file(kItemTableOffset + kItemRecordSize + 30, 0);
-  std::memcpy(record(file, 1), "Half", 4);
-  ASSERT_TRUE(items.load(writeScenario(dir, file)));
+  test_support::ScenarioFile file;
+  file.setName(1, "Half");
+  file.cutTo(kItemTableOffset + kItemRecordSize + 30);
+  ASSERT_TRUE(items.load(file.writeTo(dir / "SCENARIO.DBS")));
   EXPECT_EQ(items.itemName(1), "Half                ");
   EXPECT_EQ(items.category(2), 0);
 }

@@ -41,7 +41,7 @@ TEST_F(InventoryEditor, ACursorMoveRepaintsOnlyTheTwoSlotNumbers) {
   keys.pressExtended(scan::kDown).pressExtended(scan::kHome).type("\x1b");
   run();
   ASSERT_EQ(keys.screens.size(), 3u);  // drawn, after Down, after Home
-  const std::vector<std::string> downCells = {"12,1", "12,2", "14,1", "14,2"};
+  const std::vector<std::pair<int, int>> downCells = {{12, 1}, {12, 2}, {14, 1}, {14, 2}};
   EXPECT_EQ(changedCells(keys.screens[0], keys.screens[1]), downCells);
   EXPECT_EQ(keys.screens[1].rowText(12, 1, 2), "10");
   EXPECT_EQ(keys.screens[1].cell(12, 1).bg, 9);

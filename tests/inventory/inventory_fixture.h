@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -16,7 +15,9 @@
 #include "data/item_database.h"
 #include "inventory/inventory_context.h"
 #include "inventory/inventory_editor.h"
+#include "support/changed_cells.h"
 #include "support/recording_backend.h"
+#include "support/scenario_file.h"
 #include "support/temp_dir.h"
 
 namespace inventory_test {
@@ -36,39 +37,26 @@ struct ItemSpec {
 };
 
 inline void writeScenario(const std::filesystem::path& file, const std::vector<ItemSpec>& items) {
-  std::vector<std::uint8_t> bytes(data::kItemTableOffset + data::kItemRecordCount * data::kItemRecordSize, 0);
+  test_support::ScenarioFile scenario;
   for (const ItemSpec& item : items) {
-    std::uint8_t* r = bytes.data() + data::kItemTableOffset + item.number * data::kItemRecordSize;
-    std::copy(item.name.begin(), item.name.end(), r);
-    r[at::kCategory] = item.category;
-    r[at::kSubtype] = item.subtype;
-    r[at::kWeightTenths] = item.weightLow;
-    r[at::kWeightHigh] = item.weightHigh;
-    r[at::kSlotByte9] = item.byte40;
-    r[at::kArmorClass] = item.armorClass;
+    scenario.setName(item.number, item.name);
+    scenario.setCategory(item.number, item.category);
+    scenario.setByte(item.number, at::kSubtype, item.subtype);
+    scenario.setByte(item.number, at::kWeightTenths, item.weightLow);
+    scenario.setByte(item.number, at::kWeightHigh, item.weightHigh);
+    scenario.setByte(item.number, at::kSlotByte9, item.byte40);
+    scenario.setByte(item.number, at::kArmorClass, item.armorClass);
     // Neighbouring bytes that must never reach a slot.
-    r[at::kWeightTenths - 1] = 0xEE;
-    r[at::kSlotByte9 + 1] = 0xEE;
-    r[at::kArmorClass + 1] = 0xEE;
+    scenario.setByte(item.number, at::kWeightTenths - 1, 0xEE);
+    scenario.setByte(item.number, at::kSlotByte9 + 1, 0xEE);
+    scenario.setByte(item.number, at::kArmorClass + 1, 0xEE);
   }
-  std::ofstream out(file, std::ios::binary);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  scenario.writeTo(file);
 }
 
 using test_support::RecordingBackend;
 
-// Cells that differ between two screens, as "row,column" texts.
-inline std::vector<std::string> changedCells(const console::Screen& before, const console::Screen& after) {
-  std::vector<std::string> changed;
-  for (int r = 1; r <= console::kRows; ++r) {
-    for (int col = 1; col <= console::kColumns; ++col) {
-      if (!(before.cell(r, col) == after.cell(r, col))) {
-        changed.push_back(std::to_string(r) + "," + std::to_string(col));
-      }
-    }
-  }
-  return changed;
-}
+using test_support::changedCells;
 
 // Stands in for the item browser: records where it was opened and gives the queued
 // answers in turn (nothing once they run out, like Esc).

@@ -1,6 +1,5 @@
-// The keys the sheet, its menus and the help pager show against their key tables: every
-// key a screen shows has a row, and every row with a label is shown by it, read off the
-// drawn screen; and the keys the help pages document are commands of their screens.
+// The keys the sheet, its menus and the help pager show against their key tables, read
+// off the drawn screen, and the keys the help pages document against their screens' tables.
 #include <gtest/gtest.h>
 
 #include <algorithm>
