@@ -99,7 +99,8 @@ KeyCode Console::waitForKey() {
 
 // Reads one line with echo. The line stops at the end of the row, so typing never
 // wraps or scrolls the screen; extended keys and control characters are not text.
-std::string Console::readLine() {
+// Esc ends the entry with nothing when it cancels, and is no text either way.
+std::optional<std::string> Console::readLine(EscKey esc) {
   std::string line;
   const int room = std::max(0, kColumns + 1 - screen_.column());
   while (true) {
@@ -108,6 +109,8 @@ std::string Console::readLine() {
       readChar();  // the scan code of an extended key
     } else if (ch == kEnterChar) {
       return line;
+    } else if (ch == kEscChar && esc == EscKey::kCancels) {
+      return std::nullopt;
     } else if (ch == kBackspace) {
       if (!line.empty()) {
         line.pop_back();
@@ -139,11 +142,13 @@ ParsedNumber parseTypedNumber(std::string_view line) {
   return {static_cast<std::int16_t>(value), false};
 }
 
-std::int16_t Console::promptNumber(std::string_view promptText) {
+std::optional<std::int16_t> Console::promptNumber(std::string_view promptText) {
   while (true) {
     printText(promptText);
     printText("? ");
-    const ParsedNumber parsed = parseTypedNumber(readLine());
+    const std::optional<std::string> line = readLine(EscKey::kCancels);
+    if (!line || trimmedBlanks(*line).empty()) return std::nullopt;
+    const ParsedNumber parsed = parseTypedNumber(*line);
     if (parsed.value) return *parsed.value;
     lineEnd();
     if (parsed.overflow) printText("Overflow", true);
@@ -154,7 +159,7 @@ std::int16_t Console::promptNumber(std::string_view promptText) {
 std::string Console::promptText(std::string_view promptText) {
   printText(promptText);
   printText("? ");
-  std::string line(trimmedBlanks(readLine()));
+  std::string line(trimmedBlanks(*readLine(EscKey::kIgnored)));
   // A name typed in double quotes keeps its blanks but loses the quotes.
   if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
     line = line.substr(1, line.size() - 2);

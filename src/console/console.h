@@ -41,17 +41,20 @@ class Console {
   std::uint8_t readChar();
   // One whole keystroke; a second character left over by readChar counts as a key.
   KeyCode waitForKey();
-  // Prints the prompt and "? ", reads a line with echo and gives the number typed (an
-  // empty line gives 0). Anything else gets "Redo from start" and the prompt again.
-  std::int16_t promptNumber(std::string_view promptText);
-  // As promptNumber, but the trimmed line itself.
+  // Prints the prompt and "? ", reads a line with echo and gives the number typed.
+  // Enter alone, or Esc at any point, gives nothing: the user chose no number, and no
+  // command may take that for 0. Anything else gets "Redo from start" and the prompt
+  // again.
+  std::optional<std::int16_t> promptNumber(std::string_view promptText);
+  // As promptNumber, but the trimmed line itself; Esc is no text there.
   std::string promptText(std::string_view promptText);
 
   // Shows the screen without waiting, so a final message is on the terminal.
   void present() { backend_.present(screen_); }
 
  private:
-  std::string readLine();
+  enum class EscKey { kCancels, kIgnored };
+  std::optional<std::string> readLine(EscKey esc);
 
   Backend& backend_;
   Screen screen_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "console/console.h"
@@ -17,7 +18,7 @@ constexpr int kFollowUp = 25;  // a second number asked after the first
 }  // namespace prompt_row
 
 // Prints the text itself rather than handing it to promptNumber, so a refused entry
-// repeats only "? ".
-std::int16_t askNumberOnRow(Console& console, int row, std::string_view prompt);
+// repeats only "? ". Nothing when the user typed no number or pressed Esc.
+std::optional<std::int16_t> askNumberOnRow(Console& console, int row, std::string_view prompt);
 
 }  // namespace console

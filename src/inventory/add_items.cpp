@@ -25,7 +25,9 @@ console::Next addItems(InventoryContext& c, console::KeyCode) {
   console::Console& con = c.con;
   const int firstSlot = c.state.currentSlot;
   con.clearBottomRows(2);
-  const int endSlot = console::askNumberOnRow(con, console::prompt_row::kNumber, "Ending at Item Number:");
+  const auto typed = console::askNumberOnRow(con, console::prompt_row::kNumber, "Ending at Item Number:");
+  // Nothing typed, or Esc, ends the command as an end slot of 0 does.
+  const int endSlot = typed.value_or(0);
   con.clearBottomRows(2);
   con.locate(console::prompt_row::kNumber, 1);
   con.printText("Start:");

@@ -18,7 +18,8 @@ namespace {
 using console::KeyCode;
 using console::Next;
 
-bool isByteValue(int v) { return v >= 1 && v <= 255; }  // 0 aborts: no byte is set to 0
+// 0 aborts, as nothing typed and Esc do: no byte is set to 0.
+bool isByteValue(const std::optional<std::int16_t>& v) { return v && *v >= 1 && *v <= 255; }
 
 void setByte(InventoryContext& c, int byteNumber, int value) {
   c.state.current().slot(c.state.currentSlot)[byteNumber - 1] = static_cast<std::uint8_t>(value);
@@ -64,20 +65,20 @@ Next clearSlot(InventoryContext& c, KeyCode) {
 
 Next editTypedByte(InventoryContext& c, KeyCode) {
   c.con.clearBottomRows(2);
-  const int byteNumber = console::askNumberOnRow(c.con, console::prompt_row::kNumber, "Input Byte #[1-12]:");
-  if (byteNumber < 1 || byteNumber > data::kSlotSize) return Next::kEverything;
-  const int value = console::askNumberOnRow(c.con, console::prompt_row::kFollowUp,
-                                            "Enter New Number for:" + console::formatNumber(byteNumber));
-  if (isByteValue(value)) setByte(c, byteNumber, value);
+  const auto byteNumber = console::askNumberOnRow(c.con, console::prompt_row::kNumber, "Input Byte #[1-12]:");
+  if (!byteNumber || *byteNumber < 1 || *byteNumber > data::kSlotSize) return Next::kEverything;
+  const auto value = console::askNumberOnRow(c.con, console::prompt_row::kFollowUp,
+                                             "Enter New Number for:" + console::formatNumber(*byteNumber));
+  if (isByteValue(value)) setByte(c, *byteNumber, *value);
   return Next::kEverything;
 }
 
 template <int byteNumber>
 Next editShortcutByte(InventoryContext& c, KeyCode) {
   c.con.clearBottomRows(2);
-  const int value = console::askNumberOnRow(c.con, console::prompt_row::kNumber,
-                                            "Enter New Number for #" + std::to_string(byteNumber) + ":");
-  if (isByteValue(value)) setByte(c, byteNumber, value);
+  const auto value = console::askNumberOnRow(c.con, console::prompt_row::kNumber,
+                                             "Enter New Number for #" + std::to_string(byteNumber) + ":");
+  if (isByteValue(value)) setByte(c, byteNumber, *value);
   return Next::kEverything;
 }
 

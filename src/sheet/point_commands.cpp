@@ -45,7 +45,7 @@ constexpr std::array<AttributeCommand, data::kAttributeCount> kAttributeCommands
     {'K', Attribute::kKarma, kNumberPrefix, "Karma:"},
 }};
 
-std::int16_t askOnRow(console::Console& console, int row, std::string_view prefix,
+std::optional<std::int16_t> askOnRow(console::Console& console, int row, std::string_view prefix,
                       std::string_view label = {}) {
   return console::askNumberOnRow(console, row, std::string(prefix) + std::string(label));
 }
@@ -61,9 +61,9 @@ constexpr std::array<std::string_view, data::kRealmCount> kRealmPrompts = {
 template <Realm realm>
 console::Next askRealm(RecordContext& c, console::KeyCode) {
   c.console.clearBottomRows(2);
-  const std::int16_t value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
-  if (value < 0) return console::Next::kLeave;
-  c.record.setWord(CharacterRecord::maxSpellOffset(realm), value);
+  const auto value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
+  if (!value || *value < 0) return console::Next::kLeave;
+  c.record.setWord(CharacterRecord::maxSpellOffset(realm), *value);
   c.record.setWord(CharacterRecord::currentSpellOffset(realm), c.record.maxSpellPoints(realm));
   return console::Next::kLeave;
 }
@@ -105,27 +105,27 @@ const AttributeCommand& commandFor(Attribute attribute) {
 
 void editHitPoints(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
-  const std::int16_t value = askOnRow(console, kNumber, kNumberPrefix, "Hit Points:");
-  if (value < 1) return;
-  record.setWord(data::offset::kHitPoints, value);
-  record.setWord(data::offset::kMaxHitPoints, value);
+  const auto value = askOnRow(console, kNumber, kNumberPrefix, "Hit Points:");
+  if (!value || *value < 1) return;
+  record.setWord(data::offset::kHitPoints, *value);
+  record.setWord(data::offset::kMaxHitPoints, *value);
 }
 
 void editAttribute(console::Console& console, CharacterRecord& record, Attribute attribute) {
   const AttributeCommand& command = commandFor(attribute);
   console.clearBottomRows(3);
-  const std::int16_t value = askOnRow(console, kNumber, command.prefix, command.label);
-  if (value < 1 || value > kMaxAttribute) return;
-  record.setByte(CharacterRecord::attributeOffset(attribute), static_cast<std::uint8_t>(value));
+  const auto value = askOnRow(console, kNumber, command.prefix, command.label);
+  if (!value || *value < 1 || *value > kMaxAttribute) return;
+  record.setByte(CharacterRecord::attributeOffset(attribute), static_cast<std::uint8_t>(*value));
 }
 
 void maxOutAttributes(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
-  const std::int16_t value = askOnRow(console, kNumber, "Max Stats Out to:");
-  if (value < 1 || value > kMaxAttribute) return;
+  const auto value = askOnRow(console, kNumber, "Max Stats Out to:");
+  if (!value || *value < 1 || *value > kMaxAttribute) return;
   for (const AttributeCommand& command : kAttributeCommands) {
     record.setByte(CharacterRecord::attributeOffset(command.attribute),
-                   static_cast<std::uint8_t>(value));
+                   static_cast<std::uint8_t>(*value));
   }
 }
 

@@ -36,7 +36,7 @@ Next setPartySize(SheetContext& c, KeyCode) {
   EditorState& state = c.state;
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
-  const std::int16_t size = c.con.promptNumber("Enter New Number of Characters");
+  const std::int16_t size = c.con.promptNumber("Enter New Number of Characters").value_or(0);
   if (size < 1 || size > data::kMaxPartySize) return Next::kRedraw;
   try {
     app::loadGame(state, state.saveFileSpelling(), size);

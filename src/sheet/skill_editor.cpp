@@ -30,24 +30,27 @@ void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
 }
 
+// Enter alone or Esc leaves every skill as it was; a number goes to the mode's step.
+template <typename Step>
+Next askThen(RecordContext& c, std::string_view prompt, Step step) {
+  if (const auto value = console::askNumberOnRow(c.console, kNumber, prompt)) step(*value);
+  return Next::kLeave;
+}
+
 template <int group>
 Next askGroup(RecordContext& c, KeyCode) {
   const std::string prompt = "Max Abilities Group #" + std::to_string(group) + " [max=100] [-1=abort] to:";
-  maxSkillGroup(c.record, group, console::askNumberOnRow(c.console, kNumber, prompt));
-  return Next::kLeave;
+  return askThen(c, prompt, [&](int value) { maxSkillGroup(c.record, group, value); });
 }
 
 Next askAll(RecordContext& c, KeyCode) {
-  maxAllSkills(c.record, console::askNumberOnRow(c.console, kNumber,
-                                                 "Max All Abilities [max=100] [-1=abort] to:"));
-  return Next::kLeave;
+  return askThen(c, "Max All Abilities [max=100] [-1=abort] to:",
+                 [&](int value) { maxAllSkills(c.record, value); });
 }
 
 Next askKnown(RecordContext& c, KeyCode) {
-  raiseKnownSkills(c.record, console::askNumberOnRow(
-                                 c.console, kNumber,
-                                 "Raise Abilities that are Known [max=100] [-1=abort] to:"));
-  return Next::kLeave;
+  return askThen(c, "Raise Abilities that are Known [max=100] [-1=abort] to:",
+                 [&](int value) { raiseKnownSkills(c.record, value); });
 }
 
 Next askOne(RecordContext& c, KeyCode) {
@@ -105,8 +108,9 @@ void raiseKnownSkills(CharacterRecord& record, int value) {
 void editOneSkill(console::Console& console, CharacterRecord& record) {
   console.locate(kNumber, 1);
   // This prompt goes through promptNumber itself, so a refused entry shows it again.
-  const int n = console.promptNumber("Enter # to Edit:");
-  if (n < 1 || n > data::kSkillCount) return;
+  const auto number = console.promptNumber("Enter # to Edit:");
+  if (!number || *number < 1 || *number > data::kSkillCount) return;
+  const int n = *number;
 
   console.locate(kFollowUp, 1);
   console.printText("Ability #");
@@ -114,10 +118,10 @@ void editOneSkill(console::Console& console, CharacterRecord& record) {
   console.printText("=");
   console.printNumber(record.skill(n));
   console.printText(" Now, Enter New Value[-1=abort]:");
-  const int value = console.promptNumber("");
+  const auto value = console.promptNumber("");
   // 0 would make the character forget the skill; only the bulk modes may do that.
-  if (value < 1 || value > kMaxSkill) return;
-  setSkill(record, n, value);
+  if (!value || *value < 1 || *value > kMaxSkill) return;
+  setSkill(record, n, *value);
 }
 
 }  // namespace sheet

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "console/scripted_backend.h"
 
 namespace console {
@@ -111,26 +113,30 @@ TEST_F(ConsoleTest, KeyReadsShowTheScreenFirst) {
 
 struct PromptCase {
   const char* name;
-  std::vector<const char*> lines;
-  std::int16_t expected;
+  const char* typed;
+  std::optional<std::int16_t> expected;  // nothing: the user chose no number
 };
 
 TEST_F(ConsoleTest, PromptNumberAcceptsOnlyWholeNumbersInRange) {
   const PromptCase cases[] = {
-      {"empty line", {""}, 0},
-      {"blanks around", {"  42  "}, 42},
-      {"negative", {"-1"}, -1},
-      {"edges", {"32767"}, 32767},
-      {"lowest", {"-32768"}, -32768},
-      {"letters then number", {"abc", "7"}, 7},
-      {"fraction refused", {"2.5", "3"}, 3},
-      {"overflow refused", {"40000", "-40000", "9"}, 9},
+      {"empty line", "\r", std::nullopt},
+      {"blanks only", "   \r", std::nullopt},
+      {"zero", "0\r", 0},
+      {"blanks around", "  42  \r", 42},
+      {"negative", "-1\r", -1},
+      {"edges", "32767\r", 32767},
+      {"lowest", "-32768\r", -32768},
+      {"letters then number", "abc\r7\r", 7},
+      {"fraction refused", "2.5\r3\r", 3},
+      {"overflow refused", "40000\r-40000\r9\r", 9},
+      {"Esc after digits", "12\x1b", std::nullopt},
+      {"Esc after a refused line", "abc\r\x1b", std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ScriptedBackend script;
     Console prompt(script);
-    for (const char* line : c.lines) script.typeLine(line);
+    script.type(c.typed);
     prompt.locate(10, 1);
     EXPECT_EQ(prompt.promptNumber("Value"), c.expected);
     EXPECT_TRUE(script.exhausted());

@@ -92,5 +92,46 @@ TEST(Editing, EditsReachTheFileAndNothingElseChanges) {
   }
 }
 
+// Enter alone at a skill-group prompt (Weaponry, which Brannoc knows) and Esc at the
+// hit-point prompt keep every value:
+// the sheet comes back as it was, and a save writes the file as it stood.
+TEST(Editing, NothingTypedOrEscKeepsTheValues) {
+  const Step steps[] = {
+      {"A", 23, 1, "Enter Area to max [1-4] or [A]ll or [I]ndividually or [R]aise Only Known:"},
+      {"1", 24, 1, "Max Abilities Group #1 [max=100] [-1=abort] to:? "},
+      {"\r", 24, 1, kSheetCommands2},
+      {"H", 24, 1, "Enter Number for Hit Points:? "},
+      {"12", 24, 1, "Enter Number for Hit Points:? 12"},
+      {"\x1b", 24, 1, kSheetCommands2},
+  };
+
+  EditorRun editor;
+  const TerminalSession& session = editor.session;
+  const std::vector<unsigned char> original = readFileBytes(editor.game.gameFile(0));
+  ASSERT_TRUE(editor.started());
+  const auto sheetRows = [&] {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= 22; ++row) rows.push_back(session.rowText(row, 1, 80));
+    return rows;
+  };
+  const std::vector<std::string> before = sheetRows();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(std::string("after ") + step.keys);
+    editor.send(step.keys);
+    int last = step.column + codePoints(step.shows) - 1;
+    ASSERT_TRUE(editor.until([&] { return session.rowText(step.row, step.column, last) == step.shows; },
+                             step.shows));
+    if (step.shows == kSheetCommands2) {
+      EXPECT_EQ(sheetRows(), before) << session.dump();
+    }
+  }
+
+  editor.send("\x1b");
+  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
+  editor.send("X");
+  ASSERT_TRUE(editor.exitsWith(0));
+  EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
+}
+
 }  // namespace
 }  // namespace e2e

@@ -50,9 +50,21 @@ using Lines = std::vector<std::string>;
 constexpr const char* kRealmQuestion =
     "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
 
+// A line ending in Esc is typed as it stands: Esc ends the entry, not Enter.
+bool endsInEsc(const std::string& line) { return !line.empty() && line.back() == '\x1b'; }
+
 void typeLines(ScriptedBackend& backend, const Lines& lines) {
-  for (const std::string& line : lines) backend.typeLine(line);
+  for (const std::string& line : lines) {
+    if (endsInEsc(line)) {
+      backend.type(line);
+    } else {
+      backend.typeLine(line);
+    }
+  }
 }
+
+// What the prompt row echoes of a line: Esc shows nothing.
+std::string echoOf(const std::string& line) { return endsInEsc(line) ? line.substr(0, line.size() - 1) : line; }
 
 // What a value typed at each kind of prompt leaves behind (nullopt: nothing changes).
 struct EntryCase {
@@ -71,7 +83,8 @@ const std::vector<EntryCase> kEntries = {
     {"largest word", {"32767"}, std::nullopt, 32767, 32767},
     {"negative", {"-1"}, std::nullopt, std::nullopt, std::nullopt},
     {"most negative", {"-32768"}, std::nullopt, std::nullopt, std::nullopt},
-    {"empty line gives 0", {""}, std::nullopt, std::nullopt, 0},
+    {"empty line changes nothing", {""}, std::nullopt, std::nullopt, std::nullopt},
+    {"Esc after digits changes nothing", {"42\x1b"}, std::nullopt, std::nullopt, std::nullopt},
     {"letters refused, then a number", {"abc", "5"}, 5, 5, 5},
 };
 
@@ -167,7 +180,7 @@ TEST(PointCommands, EntriesWriteOnlyTheCommandsBytes) {
       } else {
         EXPECT_EQ(s.row(22), padded(std::string(79, '#')));
         EXPECT_EQ(s.row(23), padded(command.question));
-        EXPECT_EQ(s.row(24), padded(std::string(command.prompt) + "? " + entry.lines[0]));
+        EXPECT_EQ(s.row(24), padded(std::string(command.prompt) + "? " + echoOf(entry.lines[0])));
         EXPECT_EQ(s.row(25), padded(""));
       }
     }

@@ -76,7 +76,7 @@ TEST(SkillEditor, GroupKeysSetTheirGroupOnly) {
       {"group 3 with 100", keyThen("3", {"100"}), skillsTo(19, 24, 100)},
       {"group 4 with 100", keyThen("4", {"100"}), skillsTo(25, 34, 100)},
       {"group 2 with 0", keyThen("2", {"0"}), skillsTo(11, 18, 0)},
-      {"group 3 empty entry stores 0", keyThen("3", {""}), skillsTo(19, 24, 0)},
+      {"group 3 empty entry changes nothing", keyThen("3", {""}), nullptr},
       {"group 4 with -1", keyThen("4", {"-1"}), nullptr},
       {"group 1 with 101", keyThen("1", {"101"}), nullptr},
       {"group 1 letters refused, then 7", keyThen("1", {"zz", "7"}), skillsTo(1, 10, 7)},
@@ -87,7 +87,8 @@ TEST(SkillEditor, MaxAllSetsEverySkill) {
   runCases({
       {"A with 100", keyThen("A", {"100"}), skillsTo(1, 34, 100)},
       {"a with 55", keyThen("a", {"55"}), skillsTo(1, 34, 55)},
-      {"empty entry stores 0", keyThen("A", {""}), skillsTo(1, 34, 0)},
+      {"empty entry changes nothing", keyThen("A", {""}), nullptr},
+      {"0 stores 0", keyThen("A", {"0"}), skillsTo(1, 34, 0)},
       {"-1 aborts", keyThen("A", {"-1"}), nullptr},
       {"101 aborts", keyThen("A", {"101"}), nullptr},
   });
@@ -102,7 +103,8 @@ TEST(SkillEditor, RaiseKnownLeavesUnknownSkillsAtZero) {
   runCases({
       {"R with 50 on 0, 20, 90", keyThen("R", {"50"}), knownTo(50)},
       {"r with 100", keyThen("r", {"100"}), knownTo(100)},
-      {"empty entry stores 0 in the known ones", keyThen("R", {""}), knownTo(0)},
+      {"empty entry changes nothing", keyThen("R", {""}), nullptr},
+      {"0 stores 0 in the known ones", keyThen("R", {"0"}), knownTo(0)},
       {"-1 aborts", keyThen("R", {"-1"}), nullptr},
       {"101 aborts", keyThen("R", {"101"}), nullptr},
   });
