@@ -25,13 +25,6 @@ namespace {
 const fs::path kCurrentDirectory;
 constexpr const char* kScenarioFileName = "SCENARIO.DBS";
 
-std::string_view trimmedBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  const auto last = text.find_last_not_of(' ');
-  return text.substr(first, last - first + 1);
-}
-
 void addNotice(EditorState& state, const std::string& text) {
   state.notice = state.notice.empty() ? text : state.notice + " " + text;
 }
@@ -79,10 +72,8 @@ void loadItems(EditorState& state, const fs::path& directory) {
 
 }  // namespace
 
-std::string saveFileNameFrom(std::string_view commandTail) { return console::toUpper(trimmedBlanks(commandTail)); }
-
 void takeSaveFileName(EditorState& state, std::string_view commandTail) {
-  setSaveFileName(state, trimmedBlanks(commandTail));
+  setSaveFileName(state, console::trimmedBlanks(commandTail));
 }
 
 fs::path databaseDirectory(const EditorState& state) {

@@ -10,10 +10,8 @@
 
 namespace app {
 
-// The command-line tail trimmed of blanks and upper-cased: the saved game's name.
-std::string saveFileNameFrom(std::string_view commandTail);
-// Names the saved game after the command-line tail: saveFileName as above, and the
-// spelling typed for finding the file.
+// Names the saved game after the command-line tail: saveFileName is the tail trimmed of
+// blanks and upper-cased, and the spelling typed is kept for finding the file.
 void takeSaveFileName(EditorState& state, std::string_view commandTail);
 
 // The directory SCENARIO.DBS and ItemOthr.DB are read from: the current one (an empty

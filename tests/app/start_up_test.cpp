@@ -78,7 +78,7 @@ TEST_F(StartUpTest, AMissingExtraDatabaseIsToldOnRow15) {
 TEST_F(StartUpTest, ASavedGameThatCannotBeLoadedIsAFileErrorNamingIt) {
   for (const char* name : {"NOSUCH.DBS", "ItemOthr.DB"}) {
     SCOPED_TRACE(name);
-    state.saveFileName = saveFileNameFrom(name);
+    takeSaveFileName(state, name);
     try {
       startUp(con, state);
       ADD_FAILURE() << "started";

@@ -61,9 +61,14 @@ TEST(SkillTable, GroupsNumberTheSkillsInOrder) {
 }
 
 TEST(StartUp, CommandLineNameIsTrimmedAndUpperCased) {
-  EXPECT_EQ(saveFileNameFrom("   "), "");
-  EXPECT_EQ(saveFileNameFrom(" saves/game 1.dbs "), "SAVES/GAME 1.DBS");
-  EXPECT_EQ(saveFileNameFrom("c:\\v7\\quest.dbs"), "C:\\V7\\QUEST.DBS");
+  const auto nameFrom = [](std::string_view commandTail) {
+    EditorState state;
+    takeSaveFileName(state, commandTail);
+    return state.saveFileName;
+  };
+  EXPECT_EQ(nameFrom("   "), "");
+  EXPECT_EQ(nameFrom(" saves/game 1.dbs "), "SAVES/GAME 1.DBS");
+  EXPECT_EQ(nameFrom("c:\\v7\\quest.dbs"), "C:\\V7\\QUEST.DBS");
 }
 
 }  // namespace

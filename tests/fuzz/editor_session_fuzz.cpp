@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzKeyboard keyboard(data, size);
   console::Console con(keyboard);
   app::EditorState state;
-  state.saveFileName = app::saveFileNameFrom(sample::kGameFiles[0]);
+  app::takeSaveFileName(state, sample::kGameFiles[0]);
   try {
     app::startUp(con, state);
   } catch (const app::ProgramEnd&) {
