@@ -77,13 +77,4 @@ std::optional<Next> dispatch(std::span<const KeyBinding<Context>> table, KeyCode
   return std::nullopt;
 }
 
-// True when the table has a row for the key.
-template <typename Context>
-bool hasBinding(std::span<const KeyBinding<Context>> table, KeyCode key) {
-  for (const KeyBinding<Context>& row : table) {
-    if (row.key == key) return true;
-  }
-  return false;
-}
-
 }  // namespace console
