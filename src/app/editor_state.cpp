@@ -33,6 +33,10 @@ data::SaveOutcome notingTheBackup(EditorState& state, data::SaveOutcome outcome)
 std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_view file) {
   const std::string name = savePath.empty() ? std::string(file) : std::string(savePath) + "\\" + std::string(file);
   const std::filesystem::path path = console::dosPath(name);
+  // The save path keeps to the current directory, so no file outside is ever opened.
+  if (!savePath.empty() && !console::directoryWithinCurrent(path.parent_path().string())) {
+    throw console::FileError("cannot open \"" + path.string() + "\": the save path leads out of the current directory");
+  }
   // DOS names are case-blind; the name is kept as given if nothing matches, so the
   // message about the missing file shows what the user asked for.
   return console::findCaseBlind(path).value_or(path);

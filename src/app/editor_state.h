@@ -66,7 +66,8 @@ struct EditorState {
   // Where record 1 starts in the saved game opened by the last load (0 before any).
   std::int64_t recordsOffset() const { return saveFile ? saveFile->recordsOffset() : 0; }
 
-  // The path of the saved game named by savePath and saveFileName.
+  // The path of the saved game named by savePath and saveFileName; a console::FileError
+  // when savePath leads out of the current directory.
   std::filesystem::path saveGamePath() const;
   // The saved game's name as given, for a load of the same game again: the spelling
   // typed while it still names it, else saveFileName.

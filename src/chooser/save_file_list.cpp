@@ -29,20 +29,10 @@ SaveFileNames listSaveFiles(const fs::path& directory, std::string_view fileMask
     names.push_back(std::move(file));
   }
   std::sort(names.begin(), names.end(), listedBefore);
-  if (names.size() > kMaxSaveFiles) names.resize(kMaxSaveFiles);
   return names;
 }
 
-std::optional<fs::path> saveDirectory(std::string_view savePath) {
-  if (savePath.empty()) return fs::path(".");
-  if (savePath.find(':') != std::string_view::npos) return std::nullopt;
-  const fs::path path = console::dosPath(savePath);
-  if (path.has_root_path()) return std::nullopt;
-  const auto found = console::findCaseBlind(path);
-  std::error_code ec;
-  if (!found || !fs::is_directory(*found, ec)) return std::nullopt;
-  return found;
-}
+std::optional<fs::path> saveDirectory(std::string_view savePath) { return console::directoryWithinCurrent(savePath); }
 
 SaveFileNames buildSaveFileList(const app::EditorState& state) {
   const auto directory = saveDirectory(state.savePath);

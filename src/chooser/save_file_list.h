@@ -1,5 +1,5 @@
 // The save-file list: the candidate saved games of the save directory, in one of the two
-// modes of fileMask, sorted by character codes, at most 500 of them.
+// modes of fileMask, sorted by character codes, as many as there are.
 #pragma once
 
 #include <cstddef>
@@ -14,9 +14,6 @@
 #include "data/game_files.h"
 
 namespace chooser {
-
-// The list has room for this many names; past it, the first ones in sorted order stay.
-inline constexpr std::size_t kMaxSaveFiles = 500;
 
 inline constexpr std::string_view kAllFilesMask = "*.*";
 inline constexpr std::string_view kSavedGamesMask = "*.dbs";
@@ -33,8 +30,9 @@ SaveFileNames listSaveFiles(const std::filesystem::path& directory, std::string_
                             console::FileCalls& calls = console::systemFileCalls());
 
 // The directory the saved games are in: the current directory, or savePath below it.
-// A path that does not name a directory below the current one (a drive letter, a
-// leading separator, nothing there) gives nullopt.
+// A path that does not name a directory within the current one (a drive letter, a
+// leading separator, nothing there, a way out by ".." or a link) gives nullopt, so
+// nothing outside is ever listed.
 std::optional<std::filesystem::path> saveDirectory(std::string_view savePath);
 
 // The list for the state's savePath and fileMask; empty when nothing qualifies, a

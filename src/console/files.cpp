@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <csignal>
@@ -80,6 +81,42 @@ std::optional<fs::path> findCaseBlind(const fs::path& path) {
   }
   if (resolved.empty()) return std::nullopt;
   return resolved;
+}
+
+namespace {
+
+// Compared part by part, so /games/v7 does not count as inside /games/v.
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+  const auto [outerEnd, innerAt] = std::mismatch(outer.begin(), outer.end(), inner.begin(), inner.end());
+  return outerEnd == outer.end();
+}
+
+}  // namespace
+
+std::optional<fs::path> directoryWithinCurrent(std::string_view dosName) {
+  if (dosName.empty()) return fs::path(".");
+  if (dosName.find(':') != std::string_view::npos) return std::nullopt;
+  const fs::path path = dosPath(dosName);
+  if (path.has_root_path()) return std::nullopt;
+  const auto found = findCaseBlind(path);
+  std::error_code ec;
+  if (!found || !fs::is_directory(*found, ec)) return std::nullopt;
+  const fs::path real = fs::canonical(*found, ec);
+  if (ec) return std::nullopt;
+  const fs::path here = fs::canonical(fs::current_path(ec), ec);
+  if (ec || !isWithin(real, here)) return std::nullopt;
+  return found;
+}
+
+bool hasCaseTwin(const fs::path& file) {
+  const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
+  const std::string name = file.filename().string();
+  std::error_code ec;
+  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string other = it->path().filename().string();
+    if (other != name && sameIgnoringCase(other, name)) return true;
+  }
+  return false;
 }
 
 int FileCalls::open(const char* path, int flags, mode_t mode) { return ::open(path, flags, mode); }

@@ -44,6 +44,16 @@ std::filesystem::path dosPath(std::string_view name);
 // compared without regard to case, as DOS names are. An exact match is preferred.
 std::optional<std::filesystem::path> findCaseBlind(const std::filesystem::path& path);
 
+// The directory a DOS path names below the current directory, found without regard to
+// case: "." for an empty path. nullopt for a path with a drive letter or a leading
+// separator, one that names no directory, and one that leads out of the current
+// directory once ".." and symbolic links are resolved (GAMES\..\.., a link to /etc).
+std::optional<std::filesystem::path> directoryWithinCurrent(std::string_view dosName);
+
+// True when another entry of the file's directory has a name that differs from the
+// file's own only in case: upper-cased, as DOS shows names, the two look alike.
+bool hasCaseTwin(const std::filesystem::path& file);
+
 // The system calls behind the binary and text file services, with the system's own
 // error reporting (-1 and errno). Tests put in their own to make a disk fail on cue,
 // which permission bits cannot do for root.

@@ -93,29 +93,38 @@ TEST_F(SaveFileListTest, NothingQualifyingGivesAnEmptyList) {
   EXPECT_EQ(listed("*.*").size(), 3u);
 }
 
-TEST_F(SaveFileListTest, PastFiveHundredTheFirstInSortedOrderStay) {
+// The 500 names of the DOS program were its memory's limit: every name is listed.
+TEST_F(SaveFileListTest, PastFiveHundredEveryNameIsListed) {
   for (int i = 0; i < 520; ++i) {
     char name[16];
     std::snprintf(name, sizeof name, "G%03d.DBS", 519 - i);  // created in reverse order
     touch(dir / name);
   }
   const std::vector<std::string> names = listed("*.dbs");
-  ASSERT_EQ(names.size(), kMaxSaveFiles);
+  ASSERT_EQ(names.size(), 520u);
   EXPECT_EQ(names.front(), "G000.DBS");
-  EXPECT_EQ(names.back(), "G499.DBS");
+  EXPECT_EQ(names[500], "G500.DBS");
+  EXPECT_EQ(names.back(), "G519.DBS");
 }
 
-// The save path is a directory below the current one, found whatever its case.
+// The save path is a directory within the current one, found whatever its case; no way
+// out, by ".." or by a link, lists or opens anything outside.
 class SaveDirectoryTest : public ::testing::Test {
  protected:
   void SetUp() override {
     previous = fs::current_path();
-    fs::current_path(temp.path());
+    fs::create_directories(temp / "cwd");
+    fs::create_directories(temp / "elsewhere");
+    touch(temp / "OUT.DBS");
+    touch(temp / "elsewhere" / "AWAY.DBS");
+    fs::current_path(temp / "cwd");
     fs::create_directories("Saves/Old");
     touch("Saves/GAME1.DBS");
     touch("Saves/Old/GAME9.DBS");
     touch("HERE.DBS");
     touch("afile");
+    fs::create_directory_symlink("../elsewhere", "outlink");
+    fs::create_directory_symlink("Saves", "inlink");
   }
   void TearDown() override { fs::current_path(previous); }
 
@@ -123,7 +132,7 @@ class SaveDirectoryTest : public ::testing::Test {
   fs::path previous;
 };
 
-TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryBelowTheCurrentOne) {
+TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryWithinTheCurrentOne) {
   struct Case {
     const char* savePath;
     std::vector<std::string> listed;
@@ -139,6 +148,15 @@ TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryBelowTheCurrentOne) {
       {"C:\\SAVES", {}},
       {"\\SAVES", {}},
       {"/tmp", {}},
+      {"..", {}},
+      {"Saves\\..\\..", {}},
+      {"sub/../..", {}},
+      {"../../../../etc", {}},
+      {"..\\elsewhere", {}},
+      {"outlink", {}},
+      {"Saves\\..", {"HERE.DBS"}},
+      {"Saves/Old/../..", {"HERE.DBS"}},
+      {"inlink", {"GAME1.DBS"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("savePath \"") + c.savePath + "\"");
@@ -146,6 +164,32 @@ TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryBelowTheCurrentOne) {
     state.savePath = c.savePath;
     EXPECT_EQ(listedNames(buildSaveFileList(state)), c.listed);
   }
+}
+
+// The load after N, by # or F, opens nothing outside either: not even a file whose name
+// the user typed.
+TEST_F(SaveDirectoryTest, TheLoadPathKeepsToTheCurrentDirectory) {
+  struct Case {
+    const char* savePath;
+    const char* file;
+  };
+  const Case outside[] = {
+      {"..", "OUT.DBS"}, {"Saves\\..\\..", "OUT.DBS"}, {"..\\elsewhere", "AWAY.DBS"},
+      {"outlink", "AWAY.DBS"}, {"Saves", "..\\..\\OUT.DBS"},
+  };
+  for (const Case& c : outside) {
+    SCOPED_TRACE(std::string(c.savePath) + " + " + c.file);
+    app::EditorState state;
+    state.savePath = c.savePath;
+    app::setSaveFileName(state, c.file);
+    EXPECT_THROW(state.saveGamePath(), console::FileError);
+    EXPECT_THROW(app::loadCharacters(state), console::FileError);
+    EXPECT_FALSE(state.saveFile);
+  }
+  app::EditorState inside;
+  inside.savePath = "inlink";
+  app::setSaveFileName(inside, "game1.dbs");
+  EXPECT_EQ(inside.saveGamePath(), fs::path("inlink/GAME1.DBS"));
 }
 
 }  // namespace
