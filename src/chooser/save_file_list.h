@@ -30,9 +30,9 @@ SaveFileNames listSaveFiles(const std::filesystem::path& directory, std::string_
                             console::FileCalls& calls = console::systemFileCalls());
 
 // The directory the saved games are in: the current directory, or savePath below it.
-// A path that does not name a directory within the current one (a drive letter, a
-// leading separator, nothing there, a way out by ".." or a link) gives nullopt, so
-// nothing outside is ever listed.
+// A path that does not name a directory within the current one (a drive letter,
+// nothing there, a way out by a separator at its start, ".." or a link) gives nullopt,
+// so nothing outside is ever listed.
 std::optional<std::filesystem::path> saveDirectory(std::string_view savePath);
 
 // The list for the state's savePath and fileMask; empty when nothing qualifies, a

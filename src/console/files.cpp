@@ -96,9 +96,7 @@ bool isWithin(const fs::path& inner, const fs::path& outer) {
 std::optional<fs::path> directoryWithinCurrent(std::string_view dosName) {
   if (dosName.empty()) return fs::path(".");
   if (dosName.find(':') != std::string_view::npos) return std::nullopt;
-  const fs::path path = dosPath(dosName);
-  if (path.has_root_path()) return std::nullopt;
-  const auto found = findCaseBlind(path);
+  const auto found = findCaseBlind(dosPath(dosName));
   std::error_code ec;
   if (!found || !fs::is_directory(*found, ec)) return std::nullopt;
   const fs::path real = fs::canonical(*found, ec);

@@ -44,10 +44,10 @@ std::filesystem::path dosPath(std::string_view name);
 // compared without regard to case, as DOS names are. An exact match is preferred.
 std::optional<std::filesystem::path> findCaseBlind(const std::filesystem::path& path);
 
-// The directory a DOS path names below the current directory, found without regard to
-// case: "." for an empty path. nullopt for a path with a drive letter or a leading
-// separator, one that names no directory, and one that leads out of the current
-// directory once ".." and symbolic links are resolved (GAMES\..\.., a link to /etc).
+// The directory a DOS path names within the current directory, found without regard to
+// case: "." for an empty path. nullopt for a path with a drive letter, one that names no
+// directory, and one that lies outside the current directory once ".." and symbolic
+// links are resolved (GAMES\..\.., \ETC, a link to /etc).
 std::optional<std::filesystem::path> directoryWithinCurrent(std::string_view dosName);
 
 // True when another entry of the file's directory has a name that differs from the

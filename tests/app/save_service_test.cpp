@@ -28,6 +28,7 @@ constexpr std::size_t kPartyBytes = 4 * 584;
 // A saved game of 3000 bytes before a party of four, loaded from its directory.
 struct LoadedGame {
   LoadedGame() {
+    fs::current_path(temp.path());  // a save path lies within the current directory
     writeFileBytes(game, original);
     state.fileCalls = &calls;
     state.backupBeforeFirstSave = false;
@@ -35,6 +36,9 @@ struct LoadedGame {
     loadGame(state, "GAME1.DBS", 4);
   }
 
+  ~LoadedGame() { fs::current_path(previous); }
+
+  const fs::path previous = fs::current_path();
   test_support::TempDir temp{"service"};
   const fs::path game = temp.path() / "GAME1.DBS";
   const Bytes original = patternedBytes(kLeadingBytes + kPartyBytes, 3);

@@ -164,6 +164,10 @@ TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryWithinTheCurrentOne) {
     state.savePath = c.savePath;
     EXPECT_EQ(listedNames(buildSaveFileList(state)), c.listed);
   }
+  app::EditorState full;
+  full.savePath = (fs::current_path() / "Saves").string();
+  EXPECT_EQ(listedNames(buildSaveFileList(full)), std::vector<std::string>{"GAME1.DBS"})
+      << "a full path to a directory within";
 }
 
 // The load after N, by # or F, opens nothing outside either: not even a file whose name

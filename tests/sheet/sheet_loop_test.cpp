@@ -125,6 +125,8 @@ TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
 
 TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
   // Opened by its short name in its directory, so that the title line has room for a path.
+  const fs::path previous = fs::current_path();
+  fs::current_path(dir);  // a save path lies within the current directory
   state.savePath = dir.string();
   state.saveFileName = "GAME1.DBS";
   app::loadCharacters(state);
@@ -138,6 +140,7 @@ TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
   run();
   const auto after = fileBytes();
   EXPECT_EQ(after[state.recordsOffset() + data::offset::kHitPoints], 77);
+  fs::current_path(previous);
 }
 
 TEST_F(SheetLoopTest, SaveMenuChoices) {
