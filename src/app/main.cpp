@@ -7,7 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "app/character_copy.h"
 #include "app/editor_state.h"
+#include "app/party_edits.h"
 #include "app/party_report.h"
 #include "app/program_end.h"
 #include "app/start_up.h"
@@ -24,6 +26,8 @@ constexpr const char* kUsage =
     "Usage: v7edit [--no-backup] [--party N] [--] [SAVEFILE]\n"
     "       v7edit --print [--json] [--party N] [--] SAVEFILE\n"
     "       v7edit --diff [--party N] [--] SAVEFILE1 SAVEFILE2\n"
+    "       v7edit --apply [--dry-run] [--party N] [--] FILE SAVEFILE\n"
+    "       v7edit --copy-character [--dry-run] [--party N] SOURCE N TARGET M\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "It reads SCENARIO.DBS and ItemOthr.DB from the current directory, or from the\n"
@@ -33,10 +37,12 @@ constexpr const char* kUsage =
     "  --print    print the party as text (no full screen) and exit\n"
     "  --json     with --print: print it as one JSON document\n"
     "  --party N  the party has N characters (1-4, default 4), as # sets it\n"
-    "  --diff     print the fields that differ between the parties of two saved games;\n"
+    "  --diff     print the fields that differ between the parties of two games;\n"
     "             exit 0 when they are equal, 1 when they differ, 2 on an error\n"
-    "  --no-backup\n"
-    "             save without making the NAME.BAK copy first\n"
+    "  --apply    write the JSON edits in FILE (- for standard input) into SAVEFILE\n"
+    "  --copy-character  copy character N of SOURCE over character M of TARGET\n"
+    "  --dry-run  with --apply or --copy-character: print the changes, write nothing\n"
+    "  --no-backup  save without making the NAME.BAK copy first\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";
@@ -50,6 +56,9 @@ struct CommandLine {
   bool json = false;
   bool diff = false;
   bool backup = true;
+  bool apply = false;
+  bool copyCharacter = false;
+  bool dryRun = false;
   int partySize = data::kMaxPartySize;
   std::string error;               // the first thing wrong with the line, for the user
   std::vector<std::string> words;  // the words that are not options
@@ -86,6 +95,9 @@ constexpr Option kOptions[] = {
     {"--diff", false, [](CommandLine& l, std::string_view) { l.diff = true; }},
     {"--party", true, setPartySize},
     {"--no-backup", false, [](CommandLine& l, std::string_view) { l.backup = false; }},
+    {"--apply", false, [](CommandLine& l, std::string_view) { l.apply = true; }},
+    {"--copy-character", false, [](CommandLine& l, std::string_view) { l.copyCharacter = true; }},
+    {"--dry-run", false, [](CommandLine& l, std::string_view) { l.dryRun = true; }},
 };
 
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
@@ -119,6 +131,21 @@ void takeOption(CommandLine& line, int argc, char** argv, int& i) {
   failOnce(line, "unknown option " + std::string(word));
 }
 
+// --apply and --copy-character: one command of the line, with its words.
+void checkWriteCommand(CommandLine& line) {
+  const int commands = line.print + line.diff + line.apply + line.copyCharacter;
+  if (!line.error.empty()) return;
+  if (commands > 1) {
+    line.error = "--print, --diff, --apply and --copy-character do not go together";
+  } else if (line.dryRun && !line.apply && !line.copyCharacter) {
+    line.error = "--dry-run goes with --apply or --copy-character";
+  } else if (line.apply && line.words.size() != 2) {
+    line.error = "--apply needs a FILE of edits (- for standard input) and a SAVEFILE";
+  } else if (line.copyCharacter && line.words.size() != 4) {
+    line.error = "--copy-character needs SOURCE N TARGET M";
+  }
+}
+
 CommandLine parseCommandLine(int argc, char** argv) {
   CommandLine line;
   bool optionsEnded = false;
@@ -136,7 +163,12 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (line.error.empty() && line.print && line.diff) line.error = "--print and --diff do not go together";
   if (line.error.empty() && line.print && line.words.empty()) line.error = "--print needs a SAVEFILE";
   if (line.error.empty() && line.diff && line.words.size() != 2) line.error = "--diff needs two saved games";
+  checkWriteCommand(line);
   return line;
+}
+
+app::PartyWriteOptions writeOptions(const CommandLine& line) {
+  return app::PartyWriteOptions{line.partySize, line.backup, line.dryRun};
 }
 
 std::filesystem::path savedGamePath(const std::string& name) { return console::dosPath(name); }
@@ -189,6 +221,13 @@ int main(int argc, char** argv) {
 
   if (line.print) return printParty(line);
   if (line.diff) return diffParties(line);
+  if (line.apply) {
+    return app::applyEditsCommand(line.words[0], line.words[1], writeOptions(line), std::cin, std::cout, std::cerr);
+  }
+  if (line.copyCharacter) {
+    const auto& w = line.words;
+    return app::copyCharacterCommand(w[0], w[1], w[2], w[3], writeOptions(line), std::cout, std::cerr);
+  }
 
   app::EditorState state;
   state.backupBeforeFirstSave = line.backup;

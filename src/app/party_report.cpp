@@ -26,31 +26,6 @@ using data::Attribute;
 using data::CharacterRecord;
 using data::Realm;
 
-constexpr std::array<std::string_view, data::kAttributeCount> kAttributeNames = {
-    "Strength", "Intelligence", "Piety", "Vitality", "Dexterity", "Speed", "Personality", "Karma"};
-constexpr std::array<std::string_view, data::kRealmCount> kRealmNames = {
-    "Fire", "Water", "Air", "Earth", "Eye", "Cross"};
-
-// Code-page-437 text as UTF-8 for a report: trailing blanks and zero bytes dropped, and
-// control bytes written as \xHH so that nothing in a name acts on a terminal or breaks
-// a line-based diff.
-std::string readable(std::string_view bytes) {
-  const auto end = bytes.find_last_not_of(std::string_view("\0 ", 2));
-  bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
-  std::string text;
-  for (char c : bytes) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x20 || byte == 0x7F) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
-      text += escaped;
-    } else {
-      text += cp437::toUtf8(std::string(1, c));
-    }
-  }
-  return text;
-}
-
 std::string sexName(int sex) {
   if (sex == 0) return "Male";
   if (sex == 1) return "Female";
@@ -67,7 +42,7 @@ int slotItem(const CharacterRecord& c, int s) { return data::slotItemNumber(c.sl
 // The name the inventory editor shows for an item number: 571 stands for every number
 // outside the table.
 std::string slotItemName(const data::ItemDatabase& items, int item) {
-  return readable(items.itemName(data::shownItemNumber(item)));
+  return reportText(items.itemName(data::shownItemNumber(item)));
 }
 
 std::string slotBytes(const CharacterRecord& c, int s) {
@@ -95,7 +70,7 @@ struct Field {
 
 std::vector<Field> characterFields(const CharacterRecord& c, const data::ItemDatabase& items) {
   std::vector<Field> fields;
-  fields.push_back({"Character", "Name", readable(c.name())});
+  fields.push_back({"Character", "Name", reportText(c.name())});
   fields.push_back({"Character", "Race", numbered(c.race(), raceName(c.race()))});
   fields.push_back({"Character", "Sex", numbered(c.sex(), sexName(c.sex()))});
   fields.push_back({"Character", "Class", numbered(c.characterClass(), className(c.characterClass()))});
@@ -147,18 +122,43 @@ std::vector<std::uint8_t> readRecordBytes(const fs::path& path, int partySize) {
 
 }  // namespace
 
+// Control bytes are written as \xHH so that nothing in a name acts on a terminal or
+// breaks a line-based diff.
+std::string reportText(std::string_view bytes) {
+  const auto end = bytes.find_last_not_of(std::string_view("\0 ", 2));
+  bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(0, end + 1);
+  std::string text;
+  for (char c : bytes) {
+    const auto byte = static_cast<std::uint8_t>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      char escaped[5];
+      std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+      text += escaped;
+    } else {
+      text += cp437::toUtf8(std::string(1, c));
+    }
+  }
+  return text;
+}
+
 PartyReport readPartyReport(const fs::path& saveFile, int partySize) {
   const fs::path path = console::findCaseBlind(saveFile).value_or(saveFile);
   const auto bytes = readRecordBytes(path, partySize);
+  std::vector<CharacterRecord> characters(static_cast<std::size_t>(partySize));
+  for (int i = 0; i < partySize; ++i) {
+    std::copy_n(bytes.begin() + i * data::kRecordSize, data::kRecordSize, characters[i].bytes.begin());
+  }
+  PartyReport party = partyReportOf(path, std::move(characters));
+  party.fileName = saveFile.string();
+  return party;
+}
+
+PartyReport partyReportOf(const fs::path& saveFile, std::vector<CharacterRecord> characters) {
   PartyReport party;
   party.fileName = saveFile.string();
-  party.partySize = partySize;
-  party.characters.resize(static_cast<std::size_t>(partySize));
-  for (int i = 0; i < partySize; ++i) {
-    std::copy_n(bytes.begin() + i * data::kRecordSize, data::kRecordSize,
-                party.characters[i].bytes.begin());
-  }
-  const fs::path directory = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  party.partySize = static_cast<int>(characters.size());
+  party.characters = std::move(characters);
+  const fs::path directory = saveFile.has_parent_path() ? saveFile.parent_path() : fs::path(".");
   if (const auto scenario = console::findCaseBlind(directory / "SCENARIO.DBS")) {
     party.items.load(*scenario);
   }
@@ -191,7 +191,7 @@ void printPartyJson(std::ostream& out, const PartyReport& party) {
     const CharacterRecord& c = party.characters[i];
     ordered_json character;
     character["index"] = i + 1;
-    character["name"] = readable(c.name());
+    character["name"] = reportText(c.name());
     character["race"] = {{"number", c.race()}, {"name", raceName(c.race())}};
     character["sex"] = {{"number", c.sex()}, {"name", sexName(c.sex())}};
     character["class"] = {{"number", c.characterClass()}, {"name", className(c.characterClass())}};

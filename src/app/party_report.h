@@ -2,15 +2,27 @@
 // the plain report, the JSON document, and the field-by-field difference of two parties.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <iosfwd>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "data/character_record.h"
 #include "data/item_database.h"
 
 namespace app {
+
+// The report's names of the attributes and of the spell realms, in record order.
+inline constexpr std::array<std::string_view, data::kAttributeCount> kAttributeNames = {
+    "Strength", "Intelligence", "Piety", "Vitality", "Dexterity", "Speed", "Personality", "Karma"};
+inline constexpr std::array<std::string_view, data::kRealmCount> kRealmNames = {
+    "Fire", "Water", "Air", "Earth", "Eye", "Cross"};
+
+// Code-page-437 text as the report shows it: UTF-8, trailing blanks and zero bytes
+// dropped, control bytes as \xHH.
+std::string reportText(std::string_view bytes);
 
 // The party as the editor would load it, with the item names of the saved game's
 // directory (blank names when it has no SCENARIO.DBS).
@@ -24,6 +36,9 @@ struct PartyReport {
 // Reads the last partySize records of the file, as a load does, without opening it for
 // writing. Throws console::FileError naming the file when it cannot.
 PartyReport readPartyReport(const std::filesystem::path& saveFile, int partySize);
+// The report of records already read from saveFile (say, by a load for a save), with
+// the item names of its directory.
+PartyReport partyReportOf(const std::filesystem::path& saveFile, std::vector<data::CharacterRecord> characters);
 
 // The readable report: every field of every character, names as UTF-8 with control
 // characters escaped.

@@ -54,7 +54,7 @@ complete_words() {  # the completions of the command line's words, the last one 
         source "$1"; shift
         COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1))
         _v7edit
-        printf "%s\n" "${COMPREPLY[@]}" | sort' _ "$completion" "$@")
+        printf "%s\n" "${COMPREPLY[@]}" | LC_ALL=C sort' _ "$completion" "$@")
 }
 expect_completion() {  # expected (lines joined by blanks), then the words
     local expected=$1; shift
@@ -67,6 +67,11 @@ expect_completion "1 2 3 4" v7edit --print --party ""
 expect_completion "GAME1.DBS camp3.dbs saves" v7edit --print ""
 expect_completion "camp3.dbs" v7edit --diff GAME1.DBS c
 expect_completion "" v7edit -- --pri
+expect_completion "GAME1.DBS camp3.dbs notes.txt saves" v7edit --apply ""
+expect_completion "camp3.dbs" v7edit --apply edits.json c
+expect_completion "1 2 3 4" v7edit --copy-character GAME1.DBS ""
+expect_completion "GAME1.DBS camp3.dbs saves" v7edit --copy-character --party 2 GAME1.DBS 1 ""
+expect_completion "1 2 3 4" v7edit --copy-character GAME1.DBS 1 camp3.dbs ""
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

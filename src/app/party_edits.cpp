@@ -1,0 +1,453 @@
+// Every field of the JSON report has one rule here: where it is stored and the range a
+// changed value must lie in. The edits go to a copy, so a document with one bad field
+// changes nothing.
+#include "app/party_edits.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <ostream>
+#include <optional>
+#include <set>
+#include <span>
+
+#include <nlohmann/json.hpp>
+
+#include "app/party_report.h"
+#include "app/tables.h"
+#include "console/code_page_437.h"
+#include "console/files.h"
+#include "console/text_escape.h"
+#include "data/character_record.h"
+#include "data/item_database.h"
+
+namespace app {
+
+namespace {
+
+using data::CharacterRecord;
+using json = nlohmann::ordered_json;
+
+struct Range {
+  std::int64_t low;
+  std::int64_t high;
+  bool holds(std::int64_t value) const { return value >= low && value <= high; }
+  std::string text() const { return std::to_string(low) + " to " + std::to_string(high); }
+};
+
+// The ranges of the editor's own commands (H, S to K and M, L, A, the slot commands);
+// the race, sex and class the game uses, which the editor shows but never sets.
+constexpr Range kHitPointRange{1, 32767};
+constexpr Range kAttributeRange{1, 255};
+constexpr Range kSpellPointRange{0, 32767};
+constexpr Range kSkillLevelRange{0, 100};
+constexpr Range kSlotByteRange{0, 255};
+constexpr Range kItemRange{0, data::kItemCount};
+constexpr Range kRaceRange{0, 10};
+constexpr Range kSexRange{0, 1};
+constexpr Range kClassRange{0, 13};
+constexpr Range kSkillNumberRange{1, data::kSkillCount};
+constexpr Range kSlotNumberRange{1, data::kSlotCount};
+
+// A value as the message quotes it, cut short when it is a whole object.
+std::string shown(const json& value) {
+  std::string text = value.dump();
+  return text.size() <= 40 ? text : text.substr(0, 37) + "...";
+}
+
+std::optional<std::int64_t> wholeNumber(const json& value) {
+  if (value.is_number_unsigned()) {
+    return static_cast<std::int64_t>(
+        std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
+  }
+  if (value.is_number_integer()) return value.get<std::int64_t>();
+  return std::nullopt;
+}
+
+std::size_t utf8Length(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  return 4;
+}
+
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// The code-page-437 bytes of a name as the report writes it: UTF-8, with \xHH for a
+// control byte. Empty, with the reason in problem, when a character has no byte.
+std::optional<std::string> nameBytes(std::string_view text, std::string& problem) {
+  std::string bytes;
+  for (std::size_t i = 0; i < text.size();) {
+    if (text.substr(i, 2) == "\\x" && i + 4 <= text.size() && isHexDigit(text[i + 2]) && isHexDigit(text[i + 3])) {
+      bytes += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
+      i += 4;
+      continue;
+    }
+    const std::string_view character = text.substr(i, utf8Length(static_cast<unsigned char>(text[i])));
+    const std::string byte = cp437::fromUtf8(character);
+    if (byte == "?" && character != "?") {
+      problem = "code page 437 has no " + std::string(character);
+      return std::nullopt;
+    }
+    bytes += byte;
+    i += character.size();
+  }
+  return bytes;
+}
+
+// A member of a JSON object the document may hold, and what its value does.
+struct Member {
+  std::string_view key;
+  std::function<void(const json& value, const std::string& path)> apply;
+};
+
+// The edits of one document, made on a copy of the records.
+class DocumentEdits {
+ public:
+  DocumentEdits(const data::PartyRecords& records, int partySize) : records_(records), partySize_(partySize) {}
+
+  void apply(const json& document);
+
+  const data::PartyRecords& records() const { return records_; }
+  std::vector<std::string> errors;
+
+ private:
+  void fail(const std::string& path, const std::string& message) { errors.push_back(path + ": " + message); }
+
+  bool isObject(const json& value, const std::string& path);
+  bool isArray(const json& value, const std::string& path);
+  void applyMembers(const json& object, const std::string& path, std::span<const Member> members);
+  // Stores a whole number that differs from the stored one and lies in the range.
+  void applyNumber(const json& value, const std::string& path, std::int64_t stored, Range range,
+                   const std::function<void(std::int64_t)>& store);
+  // Entries of an array picked by a number they hold under key, each given only once.
+  void applyNumberedEntries(const json& array, const std::string& path, std::string_view key, Range range,
+                            const std::function<void(int, const json&, const std::string&)>& apply);
+
+  void applyCharacter(const json& entry, const std::string& path, std::set<int>& seen);
+  void applyName(CharacterRecord& c, const json& value, const std::string& path);
+  void applyTableNumber(CharacterRecord& c, int at, Range range, const json& value, const std::string& path);
+  void applyWordPair(CharacterRecord& c, int current, int maximum, Range range, const json& value,
+                     const std::string& path);
+  void applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path);
+
+  Member byteField(CharacterRecord& c, std::string_view key, int at, Range range) {
+    return {key, [this, &c, at, range](const json& v, const std::string& p) {
+              applyNumber(v, p, c.byte(at), range, [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
+            }};
+  }
+  Member wordField(CharacterRecord& c, std::string_view key, int at, Range range) {
+    return {key, [this, &c, at, range](const json& v, const std::string& p) {
+              applyNumber(v, p, c.word(at), range, [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
+            }};
+  }
+  static Member readOnly(std::string_view key) {
+    return {key, [](const json&, const std::string&) {}};
+  }
+
+  data::PartyRecords records_;
+  int partySize_;
+};
+
+bool DocumentEdits::isObject(const json& value, const std::string& path) {
+  if (value.is_object()) return true;
+  fail(path, "must be an object, not " + shown(value));
+  return false;
+}
+
+bool DocumentEdits::isArray(const json& value, const std::string& path) {
+  if (value.is_array()) return true;
+  fail(path, "must be an array, not " + shown(value));
+  return false;
+}
+
+void DocumentEdits::applyMembers(const json& object, const std::string& path, std::span<const Member> members) {
+  if (!isObject(object, path)) return;
+  for (const auto& [key, value] : object.items()) {
+    const std::string memberPath = path.empty() ? key : path + "." + key;
+    const auto member = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.key == key; });
+    if (member == members.end()) {
+      fail(memberPath, "is no field of the report");
+    } else {
+      member->apply(value, memberPath);
+    }
+  }
+}
+
+void DocumentEdits::applyNumber(const json& value, const std::string& path, std::int64_t stored, Range range,
+                                const std::function<void(std::int64_t)>& store) {
+  const auto number = wholeNumber(value);
+  if (!number) {
+    fail(path, "must be a whole number, not " + shown(value));
+  } else if (*number == stored) {
+    // What is stored stands, in range or not: a dead character's 0 hit points stay.
+  } else if (!range.holds(*number)) {
+    fail(path, std::to_string(*number) + " is outside " + range.text());
+  } else {
+    store(*number);
+  }
+}
+
+void DocumentEdits::applyNumberedEntries(const json& array, const std::string& path, std::string_view key,
+                                         Range range,
+                                         const std::function<void(int, const json&, const std::string&)>& apply) {
+  if (!isArray(array, path)) return;
+  std::set<std::int64_t> seen;
+  for (std::size_t i = 0; i < array.size(); ++i) {
+    const std::string entryPath = path + "[" + std::to_string(i) + "]";
+    const json& entry = array[i];
+    if (!isObject(entry, entryPath)) continue;
+    const auto picked = entry.find(key);
+    if (picked == entry.end()) {
+      fail(entryPath, "needs its \"" + std::string(key) + "\", " + range.text());
+      continue;
+    }
+    const std::string keyPath = entryPath + "." + std::string(key);
+    const auto number = wholeNumber(*picked);
+    if (!number) {
+      fail(keyPath, "must be a whole number, not " + shown(*picked));
+    } else if (!range.holds(*number)) {
+      fail(keyPath, std::to_string(*number) + " is outside " + range.text());
+    } else if (!seen.insert(*number).second) {
+      fail(keyPath, std::to_string(*number) + " is given twice");
+    } else {
+      apply(static_cast<int>(*number), entry, entryPath);
+    }
+  }
+}
+
+void DocumentEdits::apply(const json& document) {
+  const Member members[] = {
+      readOnly("file"),
+      {"partySize",
+       [this](const json& v, const std::string& p) {
+         const auto size = wholeNumber(v);
+         if (size != partySize_) {
+           fail(p, "the document is of a party of " + shown(v) + ", the saved game is read as " +
+                       std::to_string(partySize_) + " (--party sets it)");
+         }
+       }},
+      {"characters",
+       [this](const json& v, const std::string& p) {
+         if (!isArray(v, p)) return;
+         std::set<int> seen;
+         for (std::size_t i = 0; i < v.size(); ++i) applyCharacter(v[i], p + "[" + std::to_string(i) + "]", seen);
+       }},
+  };
+  if (!document.is_object()) {
+    fail("the document", "must be an object, not " + shown(document));
+    return;
+  }
+  applyMembers(document, "", members);
+}
+
+void DocumentEdits::applyCharacter(const json& entry, const std::string& path, std::set<int>& seen) {
+  if (!isObject(entry, path)) return;
+  const Range indexRange{1, partySize_};
+  const auto index = entry.find("index");
+  if (index == entry.end()) {
+    fail(path, "needs the \"index\" of its character, " + indexRange.text());
+    return;
+  }
+  const auto number = wholeNumber(*index);
+  if (!number) {
+    fail(path + ".index", "must be a whole number, not " + shown(*index));
+    return;
+  }
+  if (!indexRange.holds(*number)) {
+    fail(path + ".index", std::to_string(*number) + " is outside " + indexRange.text() + " (the party's characters)");
+    return;
+  }
+  if (!seen.insert(static_cast<int>(*number)).second) {
+    fail(path + ".index", "character " + std::to_string(*number) + " is given twice");
+    return;
+  }
+  CharacterRecord& c = records_[static_cast<std::size_t>(*number - 1)];
+
+  std::vector<Member> attributes;
+  for (int a = 0; a < data::kAttributeCount; ++a) {
+    attributes.push_back(byteField(c, kAttributeNames[a], CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
+                                   kAttributeRange));
+  }
+  std::vector<Member> realms;
+  for (int r = 0; r < data::kRealmCount; ++r) {
+    const auto realm = static_cast<data::Realm>(r);
+    realms.push_back({kRealmNames[r], [this, &c, realm](const json& v, const std::string& p) {
+                        applyWordPair(c, CharacterRecord::currentSpellOffset(realm),
+                                      CharacterRecord::maxSpellOffset(realm), kSpellPointRange, v, p);
+                      }});
+  }
+  const Member members[] = {
+      readOnly("index"),
+      {"name", [this, &c](const json& v, const std::string& p) { applyName(c, v, p); }},
+      {"race", [this, &c](const json& v, const std::string& p) { applyTableNumber(c, data::offset::kRace, kRaceRange, v, p); }},
+      {"sex", [this, &c](const json& v, const std::string& p) { applyTableNumber(c, data::offset::kSex, kSexRange, v, p); }},
+      {"class",
+       [this, &c](const json& v, const std::string& p) { applyTableNumber(c, data::offset::kClass, kClassRange, v, p); }},
+      {"hitPoints",
+       [this, &c](const json& v, const std::string& p) {
+         applyWordPair(c, data::offset::kHitPoints, data::offset::kMaxHitPoints, kHitPointRange, v, p);
+       }},
+      {"attributes", [this, &attributes](const json& v, const std::string& p) { applyMembers(v, p, attributes); }},
+      {"spellPoints", [this, &realms](const json& v, const std::string& p) { applyMembers(v, p, realms); }},
+      {"skills",
+       [this, &c](const json& v, const std::string& p) {
+         applyNumberedEntries(v, p, "number", kSkillNumberRange, [this, &c](int n, const json& skillEntry, const std::string& at) {
+           const Member skill[] = {readOnly("number"), readOnly("name"),
+                                   byteField(c, "level", CharacterRecord::skillOffset(n), kSkillLevelRange)};
+           applyMembers(skillEntry, at, skill);
+         });
+       }},
+      {"slots",
+       [this, &c](const json& v, const std::string& p) {
+         applyNumberedEntries(v, p, "slot", kSlotNumberRange,
+                              [this, &c](int s, const json& slotEntry, const std::string& at) { applySlot(c, s, slotEntry, at); });
+       }},
+  };
+  applyMembers(entry, path, members);
+}
+
+void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::string& path) {
+  if (!value.is_string()) {
+    fail(path, "must be a string, not " + shown(value));
+    return;
+  }
+  const std::string text = value.get<std::string>();
+  const std::string stored = c.name();
+  if (text == reportText(stored)) return;
+  std::string problem;
+  const auto bytes = nameBytes(text, problem);
+  if (!bytes) {
+    fail(path, shown(value) + ": " + problem);
+    return;
+  }
+  if (bytes->size() > static_cast<std::size_t>(data::offset::kNameLength)) {
+    fail(path, shown(value) + " is " + std::to_string(bytes->size()) + " characters long, the field holds " +
+                   std::to_string(data::offset::kNameLength));
+    return;
+  }
+  // A shorter name is padded as the stored one is, with blanks or zero bytes, so the
+  // game reads its end the way it read the old name's.
+  const std::size_t visible = reportText(stored).empty() ? 0 : stored.find_last_not_of(std::string_view("\0 ", 2)) + 1;
+  const char pad = visible < stored.size() ? stored[visible] : '\0';
+  for (int i = 0; i < data::offset::kNameLength; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    c.setByte(data::offset::kName + i, static_cast<std::uint8_t>(at < bytes->size() ? (*bytes)[at] : pad));
+  }
+}
+
+void DocumentEdits::applyTableNumber(CharacterRecord& c, int at, Range range, const json& value,
+                                     const std::string& path) {
+  const Member members[] = {byteField(c, "number", at, range), readOnly("name")};
+  applyMembers(value, path, members);
+}
+
+void DocumentEdits::applyWordPair(CharacterRecord& c, int current, int maximum, Range range, const json& value,
+                                  const std::string& path) {
+  const Member members[] = {wordField(c, "current", current, range), wordField(c, "maximum", maximum, range)};
+  applyMembers(value, path, members);
+}
+
+// A slot's item number and its bytes 1 and 2 are one value written twice in the
+// report: whichever of the two the document changes is taken, and both only when they
+// agree.
+void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path) {
+  const auto slot = c.slot(s);
+  const int storedItem = data::slotItemNumber(slot);
+  bool itemBytesChanged = false;
+  std::optional<std::int64_t> newItem;
+  const Member members[] = {
+      readOnly("slot"),
+      readOnly("name"),
+      {"item",
+       [&](const json& v, const std::string& p) {
+         applyNumber(v, p, storedItem, kItemRange, [&](std::int64_t n) { newItem = n; });
+       }},
+      {"bytes",
+       [&](const json& v, const std::string& p) {
+         if (!isArray(v, p)) return;
+         if (v.size() != slot.size()) {
+           fail(p, "has " + std::to_string(v.size()) + " entries, a slot has " + std::to_string(slot.size()));
+           return;
+         }
+         for (std::size_t k = 0; k < slot.size(); ++k) {
+           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot[k], kSlotByteRange, [&, k](std::int64_t n) {
+             slot[k] = static_cast<std::uint8_t>(n);
+             itemBytesChanged = itemBytesChanged || k < 2;
+           });
+         }
+       }},
+  };
+  applyMembers(entry, path, members);
+  if (!newItem) return;
+  if (itemBytesChanged && data::slotItemNumber(slot) != *newItem) {
+    fail(path + ".item", std::to_string(*newItem) + " disagrees with its bytes 1 and 2, which the document changes to " +
+                             std::to_string(data::slotItemNumber(slot)));
+    return;
+  }
+  slot[0] = static_cast<std::uint8_t>(*newItem & 0xFF);
+  slot[1] = static_cast<std::uint8_t>((*newItem >> 8) & 0xFF);
+}
+
+// nlohmann's messages start with their exception's name in brackets.
+std::string parseProblem(const json::parse_error& error) {
+  const std::string what = error.what();
+  const auto end = what.find("] ");
+  return end == std::string::npos ? what : what.substr(end + 2);
+}
+
+std::optional<std::string> readDocument(const std::string& documentFile, std::istream& in) {
+  if (documentFile == "-") return std::string(std::istreambuf_iterator<char>(in), {});
+  std::ifstream file(documentFile, std::ios::binary);
+  if (!file) return std::nullopt;
+  std::string text(std::istreambuf_iterator<char>(file), {});
+  if (file.bad()) return std::nullopt;
+  return text;
+}
+
+std::string escaped(const std::string& text) { return console::escapeControlCharacters(text); }
+
+}  // namespace
+
+std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records, int partySize) {
+  json parsed;
+  try {
+    parsed = json::parse(document);
+  } catch (const json::parse_error& error) {
+    return {"not a JSON document: " + parseProblem(error)};
+  }
+  DocumentEdits edits(records, partySize);
+  edits.apply(parsed);
+  if (edits.errors.empty()) records = edits.records();
+  return edits.errors;
+}
+
+int applyEditsCommand(const std::string& documentFile, const std::string& saveFile, const PartyWriteOptions& options,
+                      std::istream& in, std::ostream& out, std::ostream& err) {
+  const auto document = readDocument(documentFile, in);
+  if (!document) {
+    err << "v7edit: cannot read \"" << escaped(documentFile) << "\"\n";
+    return kExitFileTrouble;
+  }
+  EditorState state;
+  try {
+    loadForWrite(state, saveFile, options);
+  } catch (const console::FileError& error) {
+    err << "v7edit: " << escaped(error.what()) << "\n";
+    return kExitFileTrouble;
+  }
+  data::PartyRecords edited = state.records;
+  const auto errors = applyPartyEdits(*document, edited, options.partySize);
+  if (!errors.empty()) {
+    for (const std::string& error : errors) err << "v7edit: " << escaped(error) << "\n";
+    err << "v7edit: nothing was written\n";
+    return kExitBadRequest;
+  }
+  return writeEditedParty(state, edited, options, out, err);
+}
+
+}  // namespace app

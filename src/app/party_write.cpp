@@ -1,0 +1,73 @@
+// A write from the command line has no one to ask: a file that changed since it was
+// read is refused, where the full screen asks whether to write over it.
+#include "app/party_write.h"
+
+#include <ostream>
+#include <vector>
+
+#include "app/party_report.h"
+#include "app/save_service.h"
+#include "console/text_escape.h"
+
+namespace app {
+
+namespace {
+
+std::vector<data::CharacterRecord> partyOf(const data::PartyRecords& records, int partySize) {
+  return {records.begin(), records.begin() + partySize};
+}
+
+std::string quoted(const std::filesystem::path& path) {
+  return "\"" + console::escapeControlCharacters(path.string()) + "\"";
+}
+
+const char* fileStateText(data::FileState state) {
+  switch (state) {
+    case data::FileState::kUntouched: return "nothing was written";
+    case data::FileState::kRestored: return "the file is as it was";
+    case data::FileState::kMayBeDamaged: return "putting the file back failed too: it may be damaged";
+  }
+  return "";
+}
+
+void printNotSaved(std::ostream& err, std::string why, data::FileState state) {
+  if (!why.empty() && why.back() == '.') why.pop_back();
+  err << "v7edit: not saved: " << console::escapeControlCharacters(why) << "; " << fileStateText(state) << "\n";
+}
+
+}  // namespace
+
+void loadForWrite(EditorState& state, const std::string& saveFile, const PartyWriteOptions& options) {
+  state.backupBeforeFirstSave = options.backup;
+  loadGame(state, saveFile, options.partySize);
+}
+
+int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const PartyWriteOptions& options,
+                     std::ostream& out, std::ostream& err) {
+  const std::filesystem::path path = state.saveFile->path();
+  if (options.dryRun) {
+    printChanges(out, diffParties(partyReportOf(path, partyOf(state.records, state.partySize)),
+                                  partyReportOf(path, partyOf(edited, state.partySize))));
+    return kExitDone;
+  }
+  state.records = edited;
+  if (!hasUnsavedChanges(state)) {
+    out << "Nothing to change in " << quoted(path) << "\n";
+    return kExitDone;
+  }
+  const SaveCheck check = checkSave(state);
+  if (check.answer != SaveCheck::Answer::kReady) {
+    printNotSaved(err, check.text, data::FileState::kUntouched);
+    return kExitFileTrouble;
+  }
+  const data::SaveOutcome outcome = saveAsChecked(state, check);
+  if (!outcome.saved) {
+    printNotSaved(err, (outcome.backupFailed ? "no backup, " : "") + outcome.problem, outcome.file);
+    return kExitFileTrouble;
+  }
+  const auto backup = backupOfOpenSavedGame(state);
+  out << "Saved " << quoted(path) << (backup ? " (backup: " + quoted(*backup) + ")" : std::string()) << "\n";
+  return kExitDone;
+}
+
+}  // namespace app

@@ -1,0 +1,261 @@
+// JSON edits written into the sample game: the report applied unchanged, one field at a
+// time, documents that do not fit, a dry run, and a file changed before the write.
+#include "app/party_edits.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "app/party_report.h"
+#include "data/character_record.h"
+#include "sample_game.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using data::CharacterRecord;
+using test_support::Bytes;
+using test_support::readFileBytes;
+using test_support::writeFileBytes;
+
+struct ApplyRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class PartyEditsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { sample::writeSampleGame(dir.path()); }
+
+  fs::path game(int g) const { return dir / std::string(sample::kGameFiles[g]); }
+  fs::path backup() const { return dir / "GAME1.BAK"; }
+
+  // --apply - with the document on standard input.
+  ApplyRun apply(const std::string& document, const fs::path& saveFile, PartyWriteOptions options = {}) {
+    std::istringstream in(document);
+    std::ostringstream out, err;
+    ApplyRun run;
+    run.status = applyEditsCommand("-", saveFile.string(), options, in, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+  }
+
+  std::string jsonReport(const fs::path& saveFile, int partySize) {
+    std::ostringstream out;
+    printPartyJson(out, readPartyReport(saveFile, partySize));
+    return out.str();
+  }
+
+  test_support::TempDir dir{"edits"};
+};
+
+// Record i (1-4) of a party of four starts this far from the start of the file.
+std::size_t recordStart(const Bytes& file, int index) {
+  return file.size() - static_cast<std::size_t>(data::kRecordSize * (4 - index + 1));
+}
+
+// The offsets at which two files of one length differ.
+std::set<std::size_t> differingOffsets(const Bytes& a, const Bytes& b) {
+  std::set<std::size_t> offsets;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    if (a[i] != b[i]) offsets.insert(i);
+  }
+  return offsets;
+}
+
+TEST_F(PartyEditsTest, TheUnchangedReportChangesNoByte) {
+  struct Case {
+    int game;
+    int partySize;
+  };
+  // The sample's names hold control bytes and padding of both kinds, and its slots item
+  // numbers outside the table: all of it must read back as what is stored.
+  for (const Case c : {Case{0, 4}, Case{1, 4}, Case{2, 4}, Case{2, 1}}) {
+    SCOPED_TRACE(std::string(sample::kGameFiles[c.game]) + ", party of " + std::to_string(c.partySize));
+    const Bytes before = readFileBytes(game(c.game));
+    const ApplyRun run = apply(jsonReport(game(c.game), c.partySize), game(c.game), {c.partySize, true, false});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("Nothing to change"), std::string::npos) << run.out;
+    EXPECT_EQ(readFileBytes(game(c.game)), before);
+    EXPECT_FALSE(fs::exists(backup()));
+  }
+}
+
+// A slot's bytes as a document gives them: those of the sample's character, with the
+// changes at 0-based positions.
+std::string slotBytesJson(const CharacterRecord& c, int s, std::vector<std::pair<int, int>> changes) {
+  std::vector<int> bytes(c.slot(s).begin(), c.slot(s).end());
+  for (const auto& [k, value] : changes) bytes[static_cast<std::size_t>(k)] = value;
+  std::string list;
+  for (int b : bytes) list += (list.empty() ? "" : ", ") + std::to_string(b);
+  return "[" + list + "]";
+}
+
+TEST_F(PartyEditsTest, OneFieldChangesOnlyItsBytes) {
+  struct Case {
+    const char* what;
+    int index;              // the character the entry changes
+    std::string character;  // the one entry of "characters"
+    std::vector<std::pair<int, std::uint8_t>> bytes;  // record offsets and their new values
+  };
+  const Case cases[] = {
+      {"current hit points", 3, R"({"index": 3, "hitPoints": {"current": 77}})", {{24, 77}, {25, 0}}},
+      {"maximum hit points", 1, R"({"index": 1, "hitPoints": {"maximum": 300}})", {{26, 44}, {27, 1}}},
+      {"an attribute", 2, R"({"index": 2, "attributes": {"Karma": 201}})", {{375, 201}}},
+      {"spell points", 4, R"({"index": 4, "spellPoints": {"Cross": {"maximum": 1000}}})", {{62, 0xE8}, {63, 3}}},
+      {"a skill, by its number", 1, R"({"index": 1, "skills": [{"number": 34, "level": 100}]})", {{409, 100}}},
+      {"a slot byte", 2,
+       R"({"index": 2, "slots": [{"slot": 20, "bytes": )" + slotBytesJson(sample::character(0, 2), 20, {{11, 99}}) + "}]}",
+       {{CharacterRecord::slotOffset(20) + 11, 99}}},
+      {"a slot's item", 1, R"({"index": 1, "slots": [{"slot": 1, "item": 300, "name": "not applied"}]})",
+       {{64, 44}, {65, 1}}},
+      {"the race number", 3, R"({"index": 3, "race": {"number": 9, "name": "not applied"}})", {{567, 9}}},
+      // "Ysolde" is padded with a blank; ë is 0x89 in code page 437.
+      {"the name", 2, R"({"index": 2, "name": "Zoë"})", {{0, 'Z'}, {1, 'o'}, {2, 0x89}, {3, ' '}, {4, ' '}, {5, ' '}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sample::writeSampleGame(dir.path());
+    fs::remove(backup());
+    const Bytes before = readFileBytes(game(0));
+    const ApplyRun run = apply(R"({"characters": [)" + c.character + "]}", game(0));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const Bytes after = readFileBytes(game(0));
+    Bytes wanted = before;
+    for (const auto& [at, value] : c.bytes) wanted[recordStart(before, c.index) + static_cast<std::size_t>(at)] = value;
+    EXPECT_EQ(differingOffsets(after, wanted), std::set<std::size_t>{});
+    EXPECT_NE(after, before);
+    EXPECT_EQ(readFileBytes(backup()), before) << "the copy is the file as loaded";
+  }
+}
+
+TEST_F(PartyEditsTest, AValueAsStoredIsTakenEvenOutsideItsRange) {
+  // A dead character: 0 hit points, which H would refuse.
+  Bytes file = readFileBytes(game(0));
+  const std::size_t at = recordStart(file, 2);
+  file[at + 24] = 0;
+  file[at + 25] = 0;
+  writeFileBytes(game(0), file);
+  const ApplyRun run = apply(R"({"characters": [{"index": 2, "hitPoints": {"current": 0, "maximum": 90}}]})", game(0));
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Bytes after = readFileBytes(game(0));
+  EXPECT_EQ(differingOffsets(file, after), std::set<std::size_t>{at + 26});  // 31 was stored
+  EXPECT_EQ(after[at + 26], 90);
+}
+
+TEST_F(PartyEditsTest, ADocumentThatDoesNotFitChangesNothing) {
+  struct Case {
+    const char* what;
+    std::string document;
+    const char* message;  // the error line, its JSON path first
+  };
+  const Case cases[] = {
+      {"hit points out of range", R"({"characters": [{"index": 1}, {"index": 3, "hitPoints": {"current": 40000}}]})",
+       "characters[1].hitPoints.current: 40000 is outside 1 to 32767"},
+      {"an attribute of 0", R"({"characters": [{"index": 1, "attributes": {"Speed": 0}}]})",
+       "characters[0].attributes.Speed: 0 is outside 1 to 255"},
+      {"a skill above 100", R"({"characters": [{"index": 1, "skills": [{"number": 3, "level": 101}]}]})",
+       "characters[0].skills[0].level: 101 is outside 0 to 100"},
+      {"a slot byte of 256",
+       R"({"characters": [{"index": 1, "slots": [{"slot": 2, "bytes": [1,2,3,4,5,6,7,8,9,10,11,256]}]}]})",
+       "characters[0].slots[0].bytes[11]: 256 is outside 0 to 255"},
+      {"a text for a number", R"({"characters": [{"index": 1, "hitPoints": {"maximum": "50"}}]})",
+       "characters[0].hitPoints.maximum: must be a whole number, not \"50\""},
+      {"a fraction", R"({"characters": [{"index": 1, "spellPoints": {"Air": {"current": 2.5}}}]})",
+       "characters[0].spellPoints.Air.current: must be a whole number, not 2.5"},
+      {"a number for an object", R"({"characters": [{"index": 1, "hitPoints": 5}]})",
+       "characters[0].hitPoints: must be an object, not 5"},
+      {"an unknown character index", R"({"characters": [{"index": 5, "name": "Bo"}]})",
+       "characters[0].index: 5 is outside 1 to 4"},
+      {"a character without index", R"({"characters": [{"name": "Bo"}]})",
+       "characters[0]: needs the \"index\" of its character, 1 to 4"},
+      {"a name that does not map", R"({"characters": [{"index": 2, "name": "Bo☃"}]})",
+       "characters[0].name: \"Bo☃\": code page 437 has no ☃"},
+      {"a name too long", R"({"characters": [{"index": 2, "name": "Bartholomew"}]})",
+       "characters[0].name: \"Bartholomew\" is 11 characters long, the field holds 7"},
+      {"a misspelt field", R"({"characters": [{"index": 2, "hitpoints": {"current": 5}}]})",
+       "characters[0].hitpoints: is no field of the report"},
+      {"a slot of eleven bytes", R"({"characters": [{"index": 1, "slots": [{"slot": 2, "bytes": [1,2,3]}]}]})",
+       "characters[0].slots[0].bytes: has 3 entries, a slot has 12"},
+      {"an item that its bytes contradict",
+       R"({"characters": [{"index": 1, "slots": [{"slot": 1, "item": 300, "bytes": )" +
+           slotBytesJson(sample::character(0, 1), 1, {{0, 45}, {1, 1}}) + "}]}]}",
+       "characters[0].slots[0].item: 300 disagrees with its bytes 1 and 2, which the document changes to 301"},
+      {"a report of another party size", R"({"partySize": 2, "characters": []})",
+       "partySize: the document is of a party of 2, the saved game is read as 4"},
+      {"not JSON", R"({"characters": [)", "not a JSON document: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes before = readFileBytes(game(0));
+    const ApplyRun run = apply(c.document, game(0));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("v7edit: " + std::string(c.message)), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("nothing was written"), std::string::npos) << run.err;
+    EXPECT_EQ(readFileBytes(game(0)), before);
+    EXPECT_FALSE(fs::exists(backup()));
+  }
+}
+
+TEST_F(PartyEditsTest, ADryRunPrintsTheDifferenceAndWritesNothing) {
+  const Bytes before = readFileBytes(game(0));
+  const CharacterRecord stored = sample::character(0, 3);
+  const ApplyRun run = apply(R"({"characters": [{"index": 3, "hitPoints": {"current": 77}}]})", game(0),
+                             {4, true, true});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Character 3: Hit points: " + std::to_string(stored.hitPoints()) + "/" +
+                         std::to_string(stored.maxHitPoints()) + " -> 77/" + std::to_string(stored.maxHitPoints()) +
+                         "\n");
+  EXPECT_EQ(readFileBytes(game(0)), before);
+  EXPECT_FALSE(fs::exists(backup()));
+}
+
+TEST_F(PartyEditsTest, NoBackupWritesWithoutACopy) {
+  const ApplyRun run = apply(R"({"characters": [{"index": 1, "attributes": {"Piety": 18}}]})", game(0),
+                             {4, false, false});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "Saved \"" + game(0).string() + "\"\n");
+  EXPECT_FALSE(fs::exists(backup()));
+}
+
+// Someone else (the game, another editor) writes the saved game after it was read: the
+// edits must not go over that, and there is no one to ask.
+TEST_F(PartyEditsTest, AFileChangedBetweenReadAndWriteIsNotWritten) {
+  EditorState state;
+  const PartyWriteOptions options;
+  loadForWrite(state, game(0).string(), options);
+  data::PartyRecords edited = state.records;
+  ASSERT_TRUE(applyPartyEdits(R"({"characters": [{"index": 1, "hitPoints": {"current": 9}}]})", edited, 4).empty());
+
+  Bytes meanwhile = readFileBytes(game(0));
+  meanwhile[recordStart(meanwhile, 4) + 368] ^= 0xFF;
+  writeFileBytes(game(0), meanwhile);
+
+  std::ostringstream out, err;
+  EXPECT_EQ(writeEditedParty(state, edited, options, out, err), 1);
+  EXPECT_NE(err.str().find("v7edit: not saved: "), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("nothing was written"), std::string::npos) << err.str();
+  EXPECT_EQ(readFileBytes(game(0)), meanwhile);
+  EXPECT_FALSE(fs::exists(backup()));
+}
+
+TEST_F(PartyEditsTest, FilesThatCannotBeReadExitWithOne) {
+  std::istringstream none;
+  std::ostringstream out, err;
+  EXPECT_EQ(applyEditsCommand((dir / "missing.json").string(), game(0).string(), {}, none, out, err), 1);
+  EXPECT_NE(err.str().find("missing.json"), std::string::npos) << err.str();
+  EXPECT_EQ(apply("{}", dir / "MISSING.DBS").status, 1);
+}
+
+}  // namespace
+}  // namespace app
