@@ -24,8 +24,11 @@ using SaveFileNames = std::vector<console::FoundFile>;
 // other mask its matches less the game's own data files (data::kGameDataFileNames, in
 // any case). Names beginning with "." (hidden on
 // Linux, "." and ".." on DOS) are skipped. Sorted by the character codes of the listed
-// names, so GAME1.DBS comes before GAME10.DBS and B.DBS before BA.DBS. A directory
-// that cannot be read is a console::FileError.
+// names, so GAME1.DBS comes before GAME10.DBS and B.DBS before BA.DBS. Names whose
+// display forms would repeat one another's are then listed under numbered short forms
+// in that order (campaign_alpha.dbs as CAMPAI~1.DBS, campaign_beta.dbs as CAMPAI~2.DBS;
+// game1.dbs as GAME1~1.DBS beside GAME1.DBS, which keeps its name), so every name
+// shows once. A directory that cannot be read is a console::FileError.
 SaveFileNames listSaveFiles(const std::filesystem::path& directory, std::string_view fileMask,
                             console::FileCalls& calls = console::systemFileCalls());
 

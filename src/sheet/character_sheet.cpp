@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/code_page_437.h"
+#include "console/files.h"
 #include "console/number_format.h"
 
 namespace sheet {
@@ -76,6 +77,16 @@ std::string shortenedFromLeft(const std::string& name, std::size_t room) {
   return mark + name.substr(name.size() - (room - mark.size()));
 }
 
+// Beside a file whose name differs only in case the upper-case name would fit both, so
+// the open file is named as it is on disk.
+std::string titleFileName(const app::EditorState& state) {
+  if (!state.saveFile || !console::hasCaseTwin(state.saveFile->path())) return state.saveFileName;
+  const std::string onDisk = state.saveFile->path().filename().string();
+  const std::string upper = console::toUpper(onDisk);
+  if (!state.saveFileName.ends_with(upper)) return onDisk;
+  return state.saveFileName.substr(0, state.saveFileName.size() - upper.size()) + onDisk;
+}
+
 void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
   con.locate(1, 1);
   con.printText("[" + console::bareDigits(state.currentIndex) + "/" +
@@ -84,7 +95,7 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
   con.tabTo(25);
   con.printText("Saved Game:");
   // Ending by column 49 of row 2 keeps the tab to column 50 on row 2.
-  con.printText(shortenedFromLeft(state.saveFileName, titleCellsUpTo(con, 49)));
+  con.printText(shortenedFromLeft(titleFileName(state), titleCellsUpTo(con, 49)));
   con.tabTo(50);
   con.printText("Path:");
   con.printText(shortenedFromLeft(state.savePath, titleCellsUpTo(con, console::kColumns)), true);

@@ -101,16 +101,19 @@ TEST_F(StartUpTest, TheFileNamedIsTheFileEdited) {
   struct Case {
     const char* typed;
     data::CharacterRecord first;
+    const char* title;  // CAMP3.DBS would fit all three: the name as it is on disk
   };
   // With no exact match, the first name in byte order: CAMP3.DBS, Camp3.dbs, camp3.dbs.
-  const Case cases[] = {
-      {"camp3.dbs", sample::character(2, 1)}, {"Camp3.dbs", allA}, {"CAMP3.DBS", allB}, {"cAMP3.DBS", allB}};
+  const Case cases[] = {{"camp3.dbs", sample::character(2, 1), "Saved Game:camp3.dbs"},
+                        {"Camp3.dbs", allA, "Saved Game:Camp3.dbs"},
+                        {"CAMP3.DBS", allB, "Saved Game:CAMP3.DBS"},
+                        {"cAMP3.DBS", allB, "Saved Game:CAMP3.DBS"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     state = EditorState{};
     startWith(c.typed);
     EXPECT_EQ(state.records[0], c.first);
-    EXPECT_EQ(shownRow(1).substr(25 - 1, 20), "Saved Game:CAMP3.DBS");
+    EXPECT_EQ(shownRow(1).substr(25 - 1, 20), c.title);
   }
 }
 

@@ -74,7 +74,52 @@ TEST_F(SaveFileListTest, ListedInUpperCaseAndOpenedByTheRealName) {
   const SaveFileNames names = listSaveFiles(dir, "*.dbs");
   ASSERT_EQ(names.size(), 2u);
   EXPECT_EQ(names[0], (console::FoundFile{"CAMP3.DBS", "CAMP3.DBS"}));
-  EXPECT_EQ(names[1], (console::FoundFile{"CAMP3.DBS", "camp3.dbs"}));
+  EXPECT_EQ(names[1], (console::FoundFile{"CAMP3~1.DBS", "camp3.dbs"})) << "the look-alike is numbered";
+}
+
+// Every row of the chooser names one file, as DOS listed long names: look-alikes get
+// numbered short forms in list order, a name DOS could show as it is keeps it.
+TEST_F(SaveFileListTest, NamesThatWouldShowAlikeGetNumberedShortForms) {
+  using Listed = std::vector<console::FoundFile>;
+  struct Case {
+    const char* what;
+    std::initializer_list<const char*> files;
+    Listed listed;
+  };
+  const Case cases[] = {
+      {"two long names", {"campaign_beta.dbs", "campaign_alpha.dbs"},
+       {{"CAMPAI~1.DBS", "campaign_alpha.dbs"}, {"CAMPAI~2.DBS", "campaign_beta.dbs"}}},
+      {"names that differ in case", {"game1.dbs", "GAME1.DBS"},
+       {{"GAME1.DBS", "GAME1.DBS"}, {"GAME1~1.DBS", "game1.dbs"}}},
+      {"three spellings of one name", {"game1.DBS", "Game1.dbs", "GAME1.DBS"},
+       {{"GAME1.DBS", "GAME1.DBS"}, {"GAME1~1.DBS", "Game1.dbs"}, {"GAME1~2.DBS", "game1.DBS"}}},
+      {"an 8.3 name beside a long one", {"campaign_alpha.dbs", "CAMPAIGN.DBS"},
+       {{"CAMPAIGN.DBS", "CAMPAIGN.DBS"}, {"CAMPAI~1.DBS", "campaign_alpha.dbs"}}},
+      {"a short form another file has", {"CAMPAI~1.DBS", "campaign_alpha.dbs", "campaign_beta.dbs"},
+       {{"CAMPAI~2.DBS", "campaign_alpha.dbs"}, {"CAMPAI~3.DBS", "campaign_beta.dbs"}, {"CAMPAI~1.DBS", "CAMPAI~1.DBS"}}},
+      {"names with blanks", {"my long save name.dbs", "my long save game.dbs"},
+       {{"MYLONG~1.DBS", "my long save game.dbs"}, {"MYLONG~2.DBS", "my long save name.dbs"}}},
+      {"names shown as ?", {"\xFF.dbs", "\xFE.dbs"}, {{"?~1.DBS", "\xFE.dbs"}, {"?~2.DBS", "\xFF.dbs"}}},
+      {"a long name alone keeps its name", {"campaign_alpha.dbs", "GAME1.DBS"},
+       {{"CAMPAIGN_ALPHA.DBS", "campaign_alpha.dbs"}, {"GAME1.DBS", "GAME1.DBS"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const test_support::TempDir caseDir("savelist");
+    dir = caseDir.path();
+    make(c.files);
+    EXPECT_EQ(listSaveFiles(dir, "*.dbs"), c.listed);
+  }
+}
+
+TEST_F(SaveFileListTest, TenLookAlikesAndMoreStillFitEightCharacters) {
+  for (int i = 0; i < 12; ++i) touch(dir / ("longname" + std::to_string(100 + i) + ".dbs"));
+  const SaveFileNames names = listSaveFiles(dir, "*.dbs");
+  ASSERT_EQ(names.size(), 12u);
+  EXPECT_EQ(names[0].listedName, "LONGNA~1.DBS");
+  EXPECT_EQ(names[8].listedName, "LONGNA~9.DBS");
+  EXPECT_EQ(names[9].listedName, "LONGN~10.DBS");
+  EXPECT_EQ(names[11], (console::FoundFile{"LONGN~12.DBS", "longname111.dbs"}));
 }
 
 TEST_F(SaveFileListTest, HiddenFilesAndDirectoriesAreSkippedReadOnlyFilesListed) {
