@@ -36,6 +36,8 @@ struct EditorState {
   bool hexView = false;
   bool debugMode = false;
   std::int16_t browserPosition = 1;
+  // The text the browser's last find looked for; an empty find looks for it again.
+  std::string browserFind;
   std::string extraDbFileName = "ItemOthr.DB";
   // The inventory editor's cursor and the slot it last left; kept across its visits.
   int currentSlot = 1;

@@ -1,5 +1,5 @@
 // The item browser's key loop: one table row per key, each handler saying how much to
-// draw again (list rows, page, or everything), and the category walk and order switch.
+// draw again (list rows, page, or everything); the category walk, order switch and find.
 #include "browser/item_browser.h"
 
 #include <algorithm>
@@ -15,6 +15,8 @@ namespace browser {
 struct BrowserSession {
   BrowserScreen screen;
   BrowseResult result;
+  // A find's question or answer stands where the command lines do, until the next draw.
+  bool commandLinesHidden = false;
 };
 
 namespace {
@@ -69,6 +71,29 @@ Next abort(BrowserSession& s, KeyCode) {
 
 Next redrawRows(BrowserSession&, KeyCode) { return Next::kListRows; }
 
+// Asks on row 25 for a part of a name; nothing typed looks for the last text again, and
+// Esc looks for nothing. A text no name holds leaves the cursor and says so there.
+Next find(BrowserSession& s, KeyCode) {
+  console::Console& con = s.screen.con;
+  app::EditorState& state = s.screen.state;
+  s.commandLinesHidden = true;
+  con.setColor(7, 9);
+  con.clearBottomRows(1);
+  con.locate(console::kRows, 1);
+  const std::optional<std::string> typed = con.promptTextOrCancel("Find Item Name");
+  if (!typed) return Next::kPage;
+  if (!typed->empty()) state.browserFind = *typed;
+  if (state.browserFind.empty()) return Next::kPage;
+  if (const auto found = findName(state, s.screen.itemCount, state.browserFind)) {
+    setCursor(state, s.screen.itemCount, *found);
+    return Next::kPage;
+  }
+  con.clearBottomRows(1);
+  con.locate(console::kRows, 1);
+  con.printText(console::fitted("No item name holds \"" + state.browserFind + "\"", console::kColumns - 1));
+  return Next::kNothing;
+}
+
 using console::eitherCase;
 using console::keyRow;
 
@@ -83,12 +108,18 @@ constexpr auto kBrowserKeys = console::keyRows(
     eitherCase('H', "H", toggleHexView),
     eitherCase('S', "S", toggleOrder),
     eitherCase('W', "W", toggleWideView),
+    // Told of in the help, as the command lines have no room left.
+    keyRow('/', "", find),
     keyRow(console::key::kEsc, "[Esc]", abort),
     keyRow(console::key::kEnter, "[Enter]", accept),
     // Any other key changes nothing; the rows are drawn again all the same.
     keyRow(console::kAnyOtherKey, "", redrawRows));
 
-void redrawList(BrowserSession& s) { drawBrowserList(s.screen); }
+void redrawList(BrowserSession& s) {
+  drawBrowserList(s.screen);
+  if (s.commandLinesHidden) drawCommandLines(s.screen.con);
+  s.commandLinesHidden = false;
+}
 
 void redrawPage(BrowserSession& s) {
   drawBrowserPage(s.screen);
@@ -127,6 +158,20 @@ int categoryWalk(const app::EditorState& state, int itemCount) {
     if (categoryAt(p) == category) return p;
   }
   return cursor;
+}
+
+std::optional<int> findName(const app::EditorState& state, int itemCount, std::string_view text) {
+  const std::string wanted = console::toUpper(text);
+  const app::ItemOrder order = state.itemOrder();
+  const int cursor = state.browserPosition;
+  // From the one after the cursor round to the cursor itself.
+  for (int step = 1; step <= itemCount; ++step) {
+    const int position = (cursor - 1 + step) % itemCount + 1;
+    if (console::toUpper(state.items.itemName(order.itemAt(position))).find(wanted) != std::string::npos) {
+      return position;
+    }
+  }
+  return std::nullopt;
 }
 
 int switchOrder(app::EditorState& state) {

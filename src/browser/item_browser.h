@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string_view>
 
 #include "app/editor_state.h"
 #include "console/console.h"
@@ -30,6 +32,11 @@ std::span<const console::KeyBinding<BrowserSession>> browserKeys();
 // wrapping round to the first; in index order the first position after the run of the
 // cursor's category, or position 1 when that run reaches the end.
 int categoryWalk(const app::EditorState& state, int itemCount);
+
+// The position of the first item after the cursor, in the order in force and wrapping
+// round to the cursor's own, whose name holds the text, ignoring case; nullopt when no
+// name does.
+std::optional<int> findName(const app::EditorState& state, int itemCount, std::string_view text);
 
 // Switches the list order and gives the position of the item that was under the cursor.
 int switchOrder(app::EditorState& state);

@@ -156,15 +156,23 @@ std::optional<std::int16_t> Console::promptNumber(std::string_view promptText) {
   }
 }
 
-std::string Console::promptText(std::string_view promptText) {
+std::optional<std::string> Console::readText(std::string_view promptText, EscKey esc) {
   printText(promptText);
   printText("? ");
-  std::string line(trimmedBlanks(*readLine(EscKey::kIgnored)));
+  const std::optional<std::string> typed = readLine(esc);
+  if (!typed) return std::nullopt;
+  std::string line(trimmedBlanks(*typed));
   // A name typed in double quotes keeps its blanks but loses the quotes.
   if (line.size() >= 2 && line.front() == '"' && line.back() == '"') {
     line = line.substr(1, line.size() - 2);
   }
   return line;
+}
+
+std::string Console::promptText(std::string_view promptText) { return *readText(promptText, EscKey::kIgnored); }
+
+std::optional<std::string> Console::promptTextOrCancel(std::string_view promptText) {
+  return readText(promptText, EscKey::kCancels);
 }
 
 }  // namespace console

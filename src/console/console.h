@@ -48,6 +48,8 @@ class Console {
   std::optional<std::int16_t> promptNumber(std::string_view promptText);
   // As promptNumber, but the trimmed line itself; Esc is no text there.
   std::string promptText(std::string_view promptText);
+  // As promptText, but Esc at any point gives nothing: the user asked for nothing.
+  std::optional<std::string> promptTextOrCancel(std::string_view promptText);
 
   // Shows the screen without waiting, so a final message is on the terminal.
   void present() { backend_.present(screen_); }
@@ -55,6 +57,7 @@ class Console {
  private:
   enum class EscKey { kCancels, kIgnored };
   std::optional<std::string> readLine(EscKey esc);
+  std::optional<std::string> readText(std::string_view promptText, EscKey esc);
 
   Backend& backend_;
   Screen screen_;

@@ -103,6 +103,7 @@ constexpr auto kPage4 = std::to_array<std::string_view>({
     "Arrows will point to your current character's own race/sex/occupation so that",
     "you may find item suitable to each character.",
     "",
+    "[/] finds the next item whose name holds a text; Enter alone repeats the find.",
 });
 
 constexpr auto kPage5 = std::to_array<std::string_view>({
@@ -160,7 +161,7 @@ constexpr auto kPage7 = std::to_array<std::string_view>({
 });
 
 static_assert(kPage1.size() == 16 && kPage2.size() == 20 && kPage3.size() == 21 &&
-              kPage4.size() == 16 && kPage5.size() == 17 && kPage6.size() == 9 &&
+              kPage4.size() == 17 && kPage5.size() == 17 && kPage6.size() == 9 &&
               kPage7.size() == 17);
 
 constexpr std::array<std::span<const std::string_view>, kHelpPageCount> kPages = {

@@ -305,5 +305,76 @@ TEST_F(BrowserTest, TheCommandLinesShowTheKeysOfTheKeyTable) {
       browserKeys(), test_support::keysOnRows(shown(), 24, 25, test_support::commandLineKeys));
 }
 
+// Three swords, by item number 3, 36 and 300: in index order at positions 6, 3 and 48.
+// Item 10 is the only dagger.
+class Find : public BrowserTest {
+ protected:
+  void SetUp() override {
+    for (int n = 1; n <= data::kItemCount; ++n) items.setName(n, "Item " + std::to_string(n));
+    items.setName(3, "Short Sword");
+    items.setName(36, "Long SWORD");
+    items.setName(300, "Swordfish");
+    items.setName(10, "Dagger");
+    load();
+  }
+};
+
+TEST_F(Find, SlashGoesToTheNextNameHoldingTheTextInTheOrderInForce) {
+  struct Case {
+    const char* name;
+    bool byIndex;
+    int start;
+    const char* typed;  // after "/"; each find ends with Enter or Esc
+    int expected;       // the position the cursor ends on
+  } const cases[] = {
+      {"the first after the cursor", false, 1, "sword\r", 3},
+      {"not the cursor's own", false, 3, "sword\r", 36},
+      {"case ignored", false, 36, "sWoRd\r", 300},
+      {"round from the last to the first", false, 300, "sword\r", 3},
+      {"index order, the first after the cursor", true, 1, "sword\r", 3},
+      {"index order, next", true, 3, "sword\r", 6},
+      {"index order, past a long gap", true, 6, "sword\r", 48},
+      {"index order, round", true, 48, "sword\r", 3},
+      {"only the cursor's own name holds it", false, 10, "dagger\r", 10},
+      {"a part inside the name", false, 1, "fish\r", 300},
+      {"nothing typed repeats the last find", false, 1, "sword\r/\r", 36},
+      {"nothing typed with no find before", false, 5, "\r", 5},
+      {"Esc finds nothing", false, 1, "sword\x1b", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    state.sortByIndex = c.byIndex;
+    state.browserPosition = static_cast<std::int16_t>(c.start);
+    state.browserFind.clear();
+    keys.type("/").type(c.typed);
+    const BrowseResult result = browseTo(kEnter);
+    EXPECT_EQ(state.browserPosition, c.expected);
+    EXPECT_EQ(result.itemNumber, state.itemOrder().itemAt(c.expected));
+    EXPECT_EQ(shown().rowText(25).substr(0, 8), "[S" + cp437::fromUtf8("·") + "W]=It") << "command lines back";
+  }
+}
+
+TEST_F(Find, ATextNoNameHoldsLeavesTheCursorAndSaysSo) {
+  state.sortByIndex = false;
+  state.browserPosition = 36;
+  keys.type("/axe\r");
+  press(kDown);
+  EXPECT_EQ(browseTo(kEnter).itemNumber, 37) << "the find left the cursor on 36";
+  ASSERT_GE(keys.screens.size(), 2u);
+  const console::Screen& afterFind = keys.screens[keys.screens.size() - 2];
+  EXPECT_EQ(afterFind.rowText(25, 1, 24), "No item name holds \"axe\"");
+  // The next key gives the command lines back.
+  EXPECT_EQ(text(25, 1, 8), "[S" + cp437::fromUtf8("·") + "W]=It");
+}
+
+TEST_F(Find, TheLastFindOutlivesTheOpening) {
+  state.sortByIndex = false;
+  keys.type("/sword\r");
+  browseTo(kEsc);
+  EXPECT_EQ(state.browserFind, "sword");
+  keys.type("/\r");
+  EXPECT_EQ(browseTo(kEnter).itemNumber, 36);
+}
+
 }  // namespace
 }  // namespace browser

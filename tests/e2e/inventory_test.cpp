@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <utility>
@@ -155,6 +156,40 @@ TEST_F(InventoryRun, ItemsPlacedThroughTheBrowserReachTheSavedGame) {
   const auto saved = readFileBytes(editor.game.gameFile(0));
   ASSERT_EQ(saved.size(), expected.size());
   for (std::size_t i = 0; i < saved.size(); ++i) ASSERT_EQ(saved[i], expected[i]) << "file offset " << i;
+}
+
+// "/" in the browser and a part of a name, typed in the real terminal: the cursor goes to
+// an item whose name holds it, the command lines come back, and Enter places that item.
+TEST_F(InventoryRun, FindInTheBrowserPlacesTheItemFound) {
+  TerminalSession& session = editor.session;
+  ASSERT_TRUE(editor.started());
+  editor.send("\t");
+  ASSERT_TRUE(inventoryShown());
+  for (int i = 0; i < 5; ++i) session.pressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(cursorOn(6));
+  session.pressKey(VTERM_KEY_INS);
+  ASSERT_TRUE(browserShown());
+  ASSERT_TRUE(panelRecord(1));
+  editor.send("/");
+  ASSERT_TRUE(editor.row(25, "Find Item Name?"));
+  editor.send("cinder darts\r");
+  ASSERT_TRUE(editor.until([&] { return session.trimmedRow(24) == kBrowserCommands1; }, "the command lines back"));
+
+  // The cursor row: its prefix names the item, its name holds the text.
+  int item = 0;
+  ASSERT_TRUE(editor.until(
+      [&] {
+        for (int row = 2; row <= 22; ++row) {
+          if (session.cell(row, 24).bg != 4) continue;
+          item = std::atoi(session.rowText(row, 25, 27).c_str());
+          return session.rowText(row, 33, 54).starts_with("Cinder Darts");
+        }
+        return false;
+      },
+      "the cursor on Cinder Darts"));
+  editor.send("\r");
+  ASSERT_TRUE(editor.until([&] { return session.trimmedRow(8).starts_with(" 6»" + name20(item) + "│"); },
+                           "slot 6 holding " + name20(item)));
 }
 
 // The items at positions 22 to 42 of the index order: page 2 of the browser.

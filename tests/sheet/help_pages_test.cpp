@@ -23,7 +23,7 @@ std::string pageMark(int page) {
 }
 
 TEST(HelpPages, PagesHaveTheirLineCountsAndFitTheRow) {
-  const std::vector<std::size_t> lineCounts = {16, 20, 21, 16, 17, 9, 17};
+  const std::vector<std::size_t> lineCounts = {16, 20, 21, 17, 17, 9, 17};
   for (int page = 1; page <= sheet::kHelpPageCount; ++page) {
     SCOPED_TRACE("page " + std::to_string(page));
     const std::vector<std::string> lines = sheet::helpPageLines(page, kFileName);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/editor_state.h"
+#include "browser/item_browser.h"
 #include "console/key_table.h"
 #include "console/scripted_backend.h"
 #include "inventory/inventory_editor.h"
@@ -103,8 +104,8 @@ TEST_F(ShownKeysTest, HelpPagesShowThePagersKeys) {
 }
 
 // The keys the help documents are commands of the screens it documents them for: the
-// item menu's list on page 3 and the [C] of page 5 the inventory editor's, and the [#]
-// of page 6 the sheet's.
+// item menu's list on page 3 and the [C] of page 5 the inventory editor's, the [/] of
+// page 4 the browser's, and the [#] of page 6 the sheet's.
 TEST(ShownKeys, HelpPagesDocumentKeysTheirScreensHave) {
   ShownKeys itemMenu;
   for (const std::string& line : sheet::helpPageLines(3, "ItemOthr.DB")) append(itemMenu, unbracketedKeys(line));
@@ -113,6 +114,12 @@ TEST(ShownKeys, HelpPagesDocumentKeysTheirScreensHave) {
   for (const ShownKey& s : itemMenu) read.push_back(s.key);
   EXPECT_EQ(read, (std::vector<KeyCode>{'A', '*', '/', '7', '8', 'S', '?', 'C'}));
   expectEveryShownKeyHasARow(inventory::inventoryCommands(), itemMenu);
+
+  ShownKeys browserKeys;
+  for (const std::string& line : sheet::helpPageLines(4, "ItemOthr.DB")) append(browserKeys, bracketedKeys(line));
+  ASSERT_EQ(browserKeys.size(), 1u);
+  EXPECT_EQ(browserKeys[0].key, '/');
+  expectEveryShownKeyHasARow(browser::browserKeys(), browserKeys);
 
   ShownKeys sheetKeys;
   for (const std::string& line : sheet::helpPageLines(6, "ItemOthr.DB")) append(sheetKeys, bracketedKeys(line));
