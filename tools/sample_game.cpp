@@ -448,7 +448,7 @@ std::vector<std::uint8_t> filler(std::size_t size, std::string_view banner, std:
 
 // The editor's plain number format: sign or blank, digits, blank.
 std::string plainNumber(int value) {
-  return (value < 0 ? "-" : " ") + std::to_string(std::abs(value)) + " ";
+  return (value < 0 ? '-' : ' ') + std::to_string(std::abs(value)) + " ";
 }
 
 struct ExtraRecord {

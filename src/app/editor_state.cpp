@@ -70,7 +70,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   if (state.saveFile->readOnly()) {
     const std::string why =
         dataFile ? " is a data file, not a saved game: read-only." : " is read-only: edits cannot be saved.";
-    const std::string readOnly = "\"" + state.saveFile->path().string() + "\"" + why;
+    const std::string readOnly = '"' + state.saveFile->path().string() + '"' + why;
     state.notice = state.notice.empty() ? readOnly : readOnly + " " + state.notice;
   }
 }

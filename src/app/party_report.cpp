@@ -34,7 +34,7 @@ std::string sexName(int sex) {
 
 // A table entry and its number, so that an unknown byte still shows what it holds.
 std::string numbered(int number, std::string_view name) {
-  return std::to_string(number) + (name.empty() ? "" : " " + std::string(name));
+  return std::to_string(number) + (name.empty() ? std::string() : ' ' + std::string(name));
 }
 
 int slotItem(const CharacterRecord& c, int s) { return data::slotItemNumber(c.slot(s)); }
@@ -47,14 +47,17 @@ std::string slotItemName(const data::ItemDatabase& items, int item) {
 
 std::string slotBytes(const CharacterRecord& c, int s) {
   std::string text = "[";
-  for (std::uint8_t b : c.slot(s)) text += (text.size() == 1 ? "" : " ") + std::to_string(b);
+  for (std::uint8_t b : c.slot(s)) {
+    if (text.size() > 1) text += ' ';
+    text += std::to_string(b);
+  }
   return text + "]";
 }
 
 std::string slotText(const CharacterRecord& c, const data::ItemDatabase& items, int s) {
   const int item = slotItem(c, s);
   std::string text = std::to_string(item);
-  if (item != 0) text += " " + slotItemName(items, item);
+  if (item != 0) text += ' ' + slotItemName(items, item);
   return text + " " + slotBytes(c, s);
 }
 

@@ -256,7 +256,7 @@ std::vector<std::uint8_t> BinaryFile::readAt(std::int64_t offset, std::size_t co
 
 void BinaryFile::writeAt(std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
   if (readOnly_) failAbout(path_, "is read-only");
-  const std::string name = "\"" + path_.string() + "\"";
+  const std::string name = '"' + path_.string() + '"';
   ssize_t put = -1;
   do {
     put = calls_->pwrite(fd_, bytes.data(), bytes.size(), offset);

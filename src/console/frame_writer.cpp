@@ -205,7 +205,10 @@ void FrameWriter::setPen(std::string& out, const TerminalLook& w) {
   const bool attributesOff = !penKnown_ || (now.bold && !w.bold) || (now.reverse && !w.reverse);
   if (ansi_) {
     std::string codes;
-    const auto add = [&codes](int code) { codes += (codes.empty() ? "" : ";") + std::to_string(code); };
+    const auto add = [&codes](int code) {
+      if (!codes.empty()) codes += ';';
+      codes += std::to_string(code);
+    };
     if (attributesOff) add(0);
     if (w.bold && (attributesOff || !now.bold)) add(1);
     if (w.reverse && (attributesOff || !now.reverse)) add(7);

@@ -28,7 +28,7 @@ constexpr std::size_t kPiece = 64 * 1024;
 // The most the editor ever writes: a whole party at the end of the file.
 constexpr std::int64_t kWritableTail = static_cast<std::int64_t>(kRecordSize) * kMaxPartySize;
 
-std::string quoted(const fs::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
 
 [[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
   std::string message = std::string(what) + " " + quoted(path);
@@ -53,7 +53,7 @@ std::string bakInTheCaseOf(std::string_view model) {
 
 fs::path temporaryNameFor(const fs::path& backup) {
   // Hidden, so a copy left by a run that was killed half-way is not offered as a game.
-  return backup.parent_path() / ("." + backup.filename().string() + ".tmp");
+  return backup.parent_path() / ('.' + backup.filename().string() + ".tmp");
 }
 
 fs::path directoryOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }

@@ -21,7 +21,7 @@ void setPlain(Console& con) { con.setColor(7, 9); }
 
 void drawHeading(Console& con, const app::EditorState& state) {
   con.locate(1, 1);
-  con.printText("{" + console::bareDigits(state.currentIndex) + "/" + console::bareDigits(state.partySize) +
+  con.printText('{' + console::bareDigits(state.currentIndex) + "/" + console::bareDigits(state.partySize) +
                 "} " + state.current().name());
   con.locate(1, 17);
   con.printText("1+2  1   2");

@@ -89,7 +89,7 @@ std::string titleFileName(const app::EditorState& state) {
 
 void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
   con.locate(1, 1);
-  con.printText("[" + console::bareDigits(state.currentIndex) + "/" +
+  con.printText('[' + console::bareDigits(state.currentIndex) + "/" +
                 console::bareDigits(state.partySize) + "] ");
   con.printText(c.name());
   con.tabTo(25);

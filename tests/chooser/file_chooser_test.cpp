@@ -149,7 +149,7 @@ TEST_F(ChooserTest, EnterPicksTheHighlightedNameEscPicksNothingOtherKeysNothing)
 }
 
 TEST_F(ChooserTest, PagesOfNineteenWithTheCursorKeys) {
-  for (int i = 1; i <= 45; ++i) std::ofstream("F" + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".DBS") << "x";
+  for (int i = 1; i <= 45; ++i) std::ofstream('F' + std::string(i < 10 ? "0" : "") + std::to_string(i) + ".DBS") << "x";
   keys.pressExtended(scan::kPgDn);
   EXPECT_THROW(choose(), console::InputClosed);
   EXPECT_EQ(listRow(1), "F20     .DBS");

@@ -164,7 +164,7 @@ TEST(ExtraItemMalformed, DamagedFilesNeverCrashTheLoad) {
         case 1: damaged.erase(at, 1 + rng() % 10); break;
         default: damaged.insert(at, 1, alphabet[rng() % alphabet.size()]); break;
       }
-      if (damaged.empty()) damaged = ",";
+      if (damaged.empty()) damaged.push_back(',');
     }
     test_support::writeFileBytes(file, {damaged.begin(), damaged.end()});
     ExtraItemDatabase db;

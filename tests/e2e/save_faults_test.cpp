@@ -102,8 +102,9 @@ TEST_F(SaveFaultsInTheTerminal, AReplacedFileIsWrittenOverOnlyWhenTheUserSaysSo)
   EXPECT_EQ(status->code, 0);
   EXPECT_TRUE(session.screenContains("Saved, Now Exiting")) << session.dump();
 
-  std::vector<unsigned char> expected = other;
-  std::copy(original_.end() - kPartySize * kRecordSize, original_.end(), expected.end() - kPartySize * kRecordSize);
+  // The other file's leading bytes, then the party's records.
+  std::vector<unsigned char> expected(other.begin(), other.end() - kPartySize * kRecordSize);
+  expected.insert(expected.end(), original_.end() - kPartySize * kRecordSize, original_.end());
   EXPECT_EQ(readFileBytes(file_), withTheEdit(expected));
 }
 

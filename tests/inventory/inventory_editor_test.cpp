@@ -89,7 +89,7 @@ TEST_F(InventoryEditor, MinusAndPlusSwitchCharacterAndKeepTheSlot) {
   for (std::size_t i = 0; i < std::size(steps); ++i) {
     SCOPED_TRACE(i);
     const console::Screen& after = keys.screens[i + 1];
-    EXPECT_EQ(after.rowText(1, 1, 13), "{" + std::to_string(steps[i].index) + "/3} HERO" +
+    EXPECT_EQ(after.rowText(1, 1, 13), '{' + std::to_string(steps[i].index) + "/3} HERO" +
                                            std::to_string(steps[i].index) + "  ");
     EXPECT_EQ(after.cell(9, 1).bg, 7) << "the cursor stays on slot 7";
     EXPECT_EQ(after.rowText(9, 4, 16) == "Ashwood Staff", steps[i].index == 2);

@@ -32,7 +32,7 @@ SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const
 }
 
 bool waitForSheet(TerminalSession& session, int index) {
-  std::string head = "[" + std::to_string(index) + "/";
+  std::string head = '[' + std::to_string(index) + "/";
   return session.waitFor(
       [&] { return session.rowText(1).starts_with(head) && session.trimmedRow(24) == kSheetCommands2; });
 }

@@ -257,7 +257,7 @@ ScreenCell TerminalSession::cell(int row, int column) const {
   VTermScreenCell c{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, column - 1}, &c);
   if (c.chars[0] == 0) {
-    out.text = " ";
+    out.text = ' ';
   } else if (c.chars[0] == static_cast<std::uint32_t>(-1)) {
     out.text.clear();  // right half of a wide character
     out.ch = 0;
