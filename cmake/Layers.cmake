@@ -1,35 +1,43 @@
-# One static library per layer, linked only downward. A layer's headers are linked into
-# an include tree of its own (build/layers/<target>), and a target sees only its own tree
-# and those of the layers it links, so including a higher layer's header does not compile.
+# One static library per layer, linked only downward. Every target includes from the one
+# root src/ ("console/keys.h"), so the compiler cannot tell a back edge from a good one:
+# the layer_includes test does (cmake/check_layers.py), from the layer graph written at
+# configure time to ${V7_LAYER_GRAPH}: each target built from src/, its files, and the
+# targets it links.
 #
 #   v7_layer(<target> SOURCES <files> HEADERS <files> [GENERATED <files>] [DEPENDS <targets>])
 #
-# Headers are given by their path under src/ and keep it in the tree ("console/keys.h").
-# GENERATED headers already lie under the layer's tree (configure_file output).
+# Headers are given by their path under src/. GENERATED names a header under src/ made
+# from <header>.in (configure_file), written to the same path under ${V7_GENERATED_DIR}.
+set(V7_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+set(V7_LAYER_GRAPH ${CMAKE_BINARY_DIR}/layer_graph.txt)
+
 function(v7_layer target)
   cmake_parse_arguments(L "" "" "SOURCES;HEADERS;GENERATED;DEPENDS" ${ARGN})
-  set(tree ${CMAKE_BINARY_DIR}/layers/${target})
-  file(REMOVE_RECURSE ${tree})
-  foreach(header IN LISTS L_HEADERS)
-    file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${header})
-    get_filename_component(dir ${tree}/${rel} DIRECTORY)
-    file(MAKE_DIRECTORY ${dir})
-    file(CREATE_LINK ${header} ${tree}/${rel} SYMBOLIC)
-  endforeach()
+  set(generated_headers)
   foreach(generated IN LISTS L_GENERATED)
     file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR}/src ${generated})
-    configure_file(${generated}.in ${tree}/${rel} @ONLY)
+    configure_file(${generated}.in ${V7_GENERATED_DIR}/${rel} @ONLY)
+    list(APPEND generated_headers ${V7_GENERATED_DIR}/${rel})
   endforeach()
-  add_library(${target} STATIC ${L_SOURCES})
-  target_include_directories(${target} PUBLIC ${tree})
+  # The headers are listed with the sources only so that the layer graph holds them.
+  add_library(${target} STATIC ${L_SOURCES} ${L_HEADERS} ${generated_headers})
+  set_property(GLOBAL APPEND PROPERTY V7_LAYER_FILES ${L_SOURCES} ${L_HEADERS})
+  target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR}/src ${V7_GENERATED_DIR})
   target_link_libraries(${target} PUBLIC ${L_DEPENDS})
 endfunction()
 
-# The sources and headers of one folder under src/, less the names in EXCLUDE.
+# The sources and headers of one folder under src/, less the names in EXCLUDE and the
+# files of the layers declared before. A file added to the folder joins the folder's
+# layer on the next build.
 function(v7_folder_files folder sources_var headers_var)
   cmake_parse_arguments(F "" "" "EXCLUDE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
+  get_property(claimed GLOBAL PROPERTY V7_LAYER_FILES)
+  foreach(f IN LISTS claimed)
+    list(REMOVE_ITEM sources ${f})
+    list(REMOVE_ITEM headers ${f})
+  endforeach()
   foreach(name IN LISTS F_EXCLUDE)
     list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${folder}/${name}.cpp)
     list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/src/${folder}/${name}.h)
@@ -37,3 +45,47 @@ function(v7_folder_files folder sources_var headers_var)
   set(${sources_var} ${sources} PARENT_SCOPE)
   set(${headers_var} ${headers} PARENT_SCOPE)
 endfunction()
+
+# Writes the layer graph once the top CMakeLists.txt has declared every target: each
+# library or executable of the top directory with files under src/ (the editor's main()
+# included), with its files as absolute paths and the targets of the graph it links.
+function(v7_write_layer_graph)
+  get_property(targets DIRECTORY ${PROJECT_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+  set(members)
+  foreach(target IN LISTS targets)
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
+      continue()
+    endif()
+    get_target_property(files ${target} SOURCES)
+    set(${target}_files)
+    foreach(f IN LISTS files)
+      get_filename_component(f ${f} ABSOLUTE BASE_DIR ${PROJECT_SOURCE_DIR})
+      string(FIND ${f} ${PROJECT_SOURCE_DIR}/src/ in_src)
+      string(FIND ${f} ${V7_GENERATED_DIR}/ in_generated)
+      if(in_src EQUAL 0 OR in_generated EQUAL 0)
+        list(APPEND ${target}_files ${f})
+      endif()
+    endforeach()
+    if(${target}_files)
+      list(APPEND members ${target})
+    endif()
+  endforeach()
+  set(text "root ${PROJECT_SOURCE_DIR}/src\nroot ${V7_GENERATED_DIR}\n")
+  foreach(target IN LISTS members)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    set(uses)
+    foreach(link IN LISTS links)
+      if(link IN_LIST members)
+        list(APPEND uses ${link})
+      endif()
+    endforeach()
+    list(JOIN uses " " uses)
+    string(APPEND text "layer ${target}\nuses ${uses}\n")
+    foreach(f IN LISTS ${target}_files)
+      string(APPEND text "file ${f}\n")
+    endforeach()
+  endforeach()
+  file(WRITE ${V7_LAYER_GRAPH} ${text})
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL v7_write_layer_graph)
