@@ -20,8 +20,10 @@ bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::File
                                             static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount, calls);
   for (auto& record : records_) record.bytes.fill(0);
   if (bytes) {
-    for (std::size_t i = 0; i < bytes->size(); ++i) {
-      records_[i / kItemRecordSize].bytes[i % kItemRecordSize] = (*bytes)[i];
+    // A record at a time: the fuzz targets load the table on every run.
+    for (std::size_t at = 0; at < bytes->size(); at += kItemRecordSize) {
+      const std::size_t count = std::min<std::size_t>(kItemRecordSize, bytes->size() - at);
+      std::copy_n(bytes->begin() + static_cast<std::ptrdiff_t>(at), count, records_[at / kItemRecordSize].bytes.begin());
     }
   }
   fillNames();

@@ -1,17 +1,31 @@
-// A whole editing session on the scripted console: the input is a stream of keys (a
-// byte 0xE0 makes the next byte the scan code of an extended key), typed at start-up on
-// the sample game, through every screen the keys reach. A saved game never changes
-// outside its last four records, and never changes at all unless a save was shown.
+// A whole editing session on the scripted console, typed at start-up on the sample game
+// through every screen the keys reach. A file of the game never changes outside its last
+// four records, nor at all unless a save was shown, and ItemOthr.DB only ever grows at
+// its end; a disk that fails on the way changes none of that.
+//
+// The input is a stream of keys: a byte 0xE0 makes the next byte the scan code of an
+// extended key, and a byte 0x00 makes the next one an event (see Event): a change someone
+// else makes on disk to the saved game open at that moment, or a disk that starts to
+// fail, just before the next key is read (events before the first key come before
+// start-up). Every file call goes through a sandbox that keeps the session inside its
+// own copy of the game.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <map>
+#include <set>
+#include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/editor_state.h"
@@ -21,73 +35,173 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "data/character_record.h"
+#include "data/save_file.h"
 #include "sample_game.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kExtendedPrefix = 0xE0;
+constexpr std::uint8_t kEventPrefix = 0x00;
 constexpr std::size_t kMaxKeys = 4096;  // long enough for any screen, short enough to be quick
 
-class FuzzKeyboard : public console::Backend {
- public:
-  FuzzKeyboard(const std::uint8_t* data, std::size_t size) {
-    for (std::size_t i = 0; i < size && keys_.size() < kMaxKeys; ++i) {
-      if (data[i] == kExtendedPrefix && i + 1 < size) {
-        keys_.push_back(console::extendedKey(data[++i]));
-      } else if (data[i] != 0) {
-        keys_.push_back(console::ordinaryKey(data[i]));
-      }
-    }
-  }
-  void present(const console::Screen& screen) override {
-    for (int row = 1; row <= console::kRows; ++row) {
-      if (screen.rowText(row).rfind("Saved,", 0) == 0) saveShown = true;
-    }
-  }
-  console::Keystroke nextKeystroke() override {
-    if (next_ == keys_.size()) throw console::InputClosed();
-    return keys_[next_++];
-  }
-  bool saveShown = false;
-
- private:
-  std::vector<console::Keystroke> keys_;
-  std::size_t next_ = 0;
-};
-
-std::vector<std::uint8_t> bytesOf(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+void check(bool condition) {
+  if (!condition) std::abort();
 }
 
-void writeBytes(const fs::path& file, const std::vector<std::uint8_t>& bytes) {
+// Empty for a file that is not there.
+Bytes bytesOf(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  if (!in) return {};
+  Bytes bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
+  in.seekg(0).read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  return bytes;
+}
+
+void writeBytes(const fs::path& file, const Bytes& bytes) {
   std::ofstream(file, std::ios::binary | std::ios::trunc)
       .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
+
+// The path as it names a file from the current directory, ".." and all resolved.
+fs::path resolved(const fs::path& path) {
+  std::error_code error;
+  const fs::path full = fs::weakly_canonical(fs::absolute(path), error);
+  return error ? fs::path() : full;
+}
+
+// The system's file calls, kept inside one directory, noting every file a call may have
+// changed so that only those need putting back, and failing on cue. A save path typed
+// in the session may name any directory of the machine; it gets "permission denied"
+// outside the game's. Flushes to the disk are skipped: nothing here outlives the run.
+class SandboxFileCalls : public console::FileCalls {
+ public:
+  explicit SandboxFileCalls(fs::path dir) : dir_(std::move(dir)) {}
+
+  std::set<fs::path> touched;
+  bool failNextCall = false;  // the next call of any kind fails with EIO
+  bool diskFull = false;      // every write fails with ENOSPC
+  bool flushesFail = false;   // every flush fails with EIO
+
+  void reset() {
+    touched.clear();
+    failNextCall = diskFull = flushesFail = false;
+  }
+  // Notes a file changed by someone other than the editor.
+  void touch(const fs::path& path) { touched.insert(resolved(path)); }
+
+  int open(const char* path, int flags, mode_t mode) override {
+    if (failsNow() || !inside(path)) return -1;
+    if ((flags & O_ACCMODE) != O_RDONLY || (flags & (O_CREAT | O_TRUNC)) != 0) touch(path);
+    return FileCalls::open(path, flags, mode);
+  }
+  int close(int fd) override {
+    const int closed = FileCalls::close(fd);
+    return failsNow() ? -1 : closed;  // closed all the same, as close(2) leaves it
+  }
+  ssize_t read(int fd, void* buffer, std::size_t count) override {
+    return failsNow() ? -1 : FileCalls::read(fd, buffer, count);
+  }
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+    return failsNow() ? -1 : FileCalls::pread(fd, buffer, count, offset);
+  }
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    return failsNow() || full() ? -1 : FileCalls::pwrite(fd, buffer, count, offset);
+  }
+  ssize_t write(int fd, const void* buffer, std::size_t count) override {
+    return failsNow() || full() ? -1 : FileCalls::write(fd, buffer, count);
+  }
+  int ftruncate(int fd, off_t length) override { return failsNow() ? -1 : FileCalls::ftruncate(fd, length); }
+  int truncate(const char* path, off_t length) override {
+    if (failsNow() || !inside(path)) return -1;
+    touch(path);
+    return FileCalls::truncate(path, length);
+  }
+  int fsync(int fd) override {
+    if (failsNow()) return -1;
+    if (flushesFail) return fail(EIO);
+    struct stat info {};
+    return FileCalls::fstat(fd, &info);
+  }
+  int fstat(int fd, struct stat* info) override { return failsNow() ? -1 : FileCalls::fstat(fd, info); }
+  int stat(const char* path, struct stat* info) override {
+    return failsNow() || !inside(path) ? -1 : FileCalls::stat(path, info);
+  }
+  int rename(const char* from, const char* to) override {
+    if (failsNow() || !inside(from) || !inside(to)) return -1;
+    touch(from);
+    touch(to);
+    return FileCalls::rename(from, to);
+  }
+  int unlink(const char* path) override {
+    if (failsNow() || !inside(path)) return -1;
+    touch(path);
+    return FileCalls::unlink(path);
+  }
+  DIR* opendir(const char* path) override {
+    return failsNow() || !inside(path) ? nullptr : FileCalls::opendir(path);
+  }
+  struct dirent* readdir(DIR* directory) override {
+    return failsNow() ? nullptr : FileCalls::readdir(directory);
+  }
+  int closedir(DIR* directory) override {
+    const int closed = FileCalls::closedir(directory);
+    return failsNow() ? -1 : closed;
+  }
+
+ private:
+  static int fail(int error) {
+    errno = error;
+    return -1;
+  }
+  bool failsNow() {
+    if (!failNextCall) return false;
+    failNextCall = false;
+    fail(EIO);
+    return true;
+  }
+  bool full() const { return diskFull && fail(ENOSPC) != 0; }
+  // Inside the game's directory, or "permission denied".
+  bool inside(const char* path) const {
+    const fs::path full = resolved(path);
+    const auto [end, rest] = std::mismatch(dir_.begin(), dir_.end(), full.begin(), full.end());
+    return (!full.empty() && end == dir_.end()) || fail(EACCES) == 0;
+  }
+
+  fs::path dir_;
+};
 
 // The sample game in a directory of the fuzzer's own, which start-up reads as the
 // current directory; the files as first written, to put back what a run changed.
 struct GameDirectory {
   fs::path dir;
-  std::map<fs::path, std::vector<std::uint8_t>> pristine;
+  std::map<fs::path, Bytes> pristine;
+  SandboxFileCalls* calls = nullptr;
 
   GameDirectory() {
-    dir = fs::temp_directory_path() / ("v7-fuzz-session-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    sample::writeSampleGame(dir);
+    const fs::path base = fs::temp_directory_path() / ("v7-fuzz-session-" + std::to_string(::getpid()));
+    fs::remove_all(base);
+    sample::writeSampleGame(base);
+    dir = fs::canonical(base);
     for (const auto& entry : fs::directory_iterator(dir)) pristine[entry.path()] = bytesOf(entry.path());
     fs::current_path(dir);
+    calls = new SandboxFileCalls(dir);  // lives as long as the process, as the editor's file calls do
   }
 
+  // Puts back each file the run may have changed, and removes those it made.
   void restore() const {
-    for (const auto& entry : fs::directory_iterator(dir)) {
-      if (!pristine.count(entry.path())) fs::remove_all(entry.path());
+    for (const fs::path& file : calls->touched) {
+      const auto original = pristine.find(file);
+      if (original == pristine.end()) {
+        std::error_code ignored;
+        fs::remove_all(file, ignored);
+      } else if (bytesOf(file) != original->second) {
+        writeBytes(file, original->second);
+      }
     }
-    for (const auto& [file, bytes] : pristine) {
-      if (bytesOf(file) != bytes) writeBytes(file, bytes);
-    }
+    calls->reset();
   }
 };
 
@@ -96,32 +210,191 @@ const GameDirectory& gameDirectory() {
   return directory;
 }
 
+// What happens to the files between two keys: someone else changes the saved game open
+// now, one thing at a time with the modification time put back where it is not the
+// thing changed, or the disk starts to fail.
+enum class Event : std::uint8_t {
+  kGrow,         // one byte more at the end of the saved game
+  kTouch,        // a later modification time
+  kRecords,      // the last record byte changed
+  kReplace,      // the same bytes under a new file at the name
+  kRemove,       // nothing at the name
+  kCut,          // shorter than a party
+  kFailOnce,     // the next file call fails
+  kDiskFull,     // every write from now on fails
+  kFlushesFail,  // every flush from now on fails
+  kNoName,       // before start-up: no saved game named, so the chooser comes first
+  kCount,
+};
+
+void changeOnDisk(Event change, const fs::path& game, SandboxFileCalls& calls) {
+  std::error_code ignored;
+  if (!fs::is_regular_file(game, ignored)) return;
+  calls.touch(game);
+  const auto time = fs::last_write_time(game, ignored);
+  Bytes bytes = bytesOf(game);
+  switch (change) {
+    case Event::kGrow: bytes.push_back(0xA5); break;
+    case Event::kTouch: fs::last_write_time(game, time + std::chrono::seconds(1), ignored); return;
+    case Event::kRecords:
+      if (!bytes.empty()) bytes.back() ^= 0xFF;
+      break;
+    case Event::kReplace: {
+      const fs::path fresh = game.string() + ".new";
+      calls.touch(fresh);
+      writeBytes(fresh, bytes);
+      fs::rename(fresh, game, ignored);
+      return;
+    }
+    case Event::kRemove: fs::remove(game, ignored); return;
+    case Event::kCut: bytes.resize(std::min<std::size_t>(bytes.size(), 100)); break;
+    default: return;
+  }
+  writeBytes(game, bytes);
+  fs::last_write_time(game, time, ignored);
+}
+
+// What the files the session touched held at the start of the run or at the last change
+// on disk, whichever came later, and whether a save was shown since.
+struct Watch {
+  const std::map<fs::path, Bytes>& pristine;
+  std::map<fs::path, Bytes> sinceChange;
+  bool saveShown = false;
+
+  const Bytes* before(const fs::path& file) const {
+    const auto changed = sinceChange.find(file);
+    if (changed != sinceChange.end()) return &changed->second;
+    const auto original = pristine.find(file);
+    return original == pristine.end() ? nullptr : &original->second;
+  }
+  void takeAfterChange(const std::set<fs::path>& touched) {
+    for (const fs::path& file : touched) sinceChange[file] = bytesOf(file);
+    saveShown = false;
+  }
+};
+
+bool showsSave(const console::Screen& screen) {
+  for (int row = 1; row <= console::kRows; ++row) {
+    if (screen.cell(row, 1).ch == 'S' && screen.rowText(row, 1, 6) == "Saved,") return true;
+  }
+  return false;
+}
+
+// A change to a game file is a save's: shown, to the same length, and inside the last
+// four records (the largest party).
+void checkGame(const Bytes& before, const Bytes& after, bool saveShown) {
+  if (after == before) return;
+  check(saveShown);
+  check(after.size() == before.size());
+  const std::size_t records = std::min(before.size(), static_cast<std::size_t>(data::kRecordSize) * data::kMaxPartySize);
+  const auto fixed = static_cast<std::ptrdiff_t>(before.size() - records);
+  check(std::equal(before.begin(), before.begin() + fixed, after.begin()));
+}
+
+// The extra item database is only ever appended to.
+void checkAppendedTo(const Bytes& before, const Bytes& after) {
+  check(after.size() >= before.size() && std::equal(before.begin(), before.end(), after.begin()));
+}
+
+struct Step {
+  bool isEvent = false;
+  Event event = Event::kGrow;
+  console::Keystroke key;
+};
+
+std::vector<Step> stepsOf(const std::uint8_t* data, std::size_t size) {
+  std::vector<Step> steps;
+  for (std::size_t i = 0; i < size && steps.size() < kMaxKeys; ++i) {
+    if (data[i] == kExtendedPrefix && i + 1 < size) {
+      steps.push_back({false, {}, console::extendedKey(data[++i])});
+    } else if (data[i] == kEventPrefix && i + 1 < size) {
+      const auto kind = static_cast<std::uint8_t>(data[++i] % static_cast<std::uint8_t>(Event::kCount));
+      steps.push_back({true, static_cast<Event>(kind), {}});
+    } else if (data[i] != 0) {
+      steps.push_back({false, {}, console::ordinaryKey(data[i])});
+    }
+  }
+  return steps;
+}
+
+class FuzzKeyboard : public console::Backend {
+ public:
+  FuzzKeyboard(std::vector<Step> steps, Watch& watch, std::function<void(Event)> onEvent)
+      : steps_(std::move(steps)), watch_(watch), onEvent_(std::move(onEvent)) {}
+
+  // Runs the events due before the next key.
+  void runEvents() {
+    while (next_ < steps_.size() && steps_[next_].isEvent) onEvent_(steps_[next_++].event);
+  }
+  void present(const console::Screen& screen) override {
+    if (showsSave(screen)) watch_.saveShown = true;
+  }
+  console::Keystroke nextKeystroke() override {
+    runEvents();
+    if (next_ == steps_.size()) throw console::InputClosed();
+    return steps_[next_++].key;
+  }
+
+ private:
+  std::vector<Step> steps_;
+  std::size_t next_ = 0;
+  Watch& watch_;
+  std::function<void(Event)> onEvent_;
+};
+
+void runEvent(Event event, app::EditorState& state, SandboxFileCalls& calls, Watch& watch) {
+  switch (event) {
+    case Event::kFailOnce: calls.failNextCall = true; return;
+    case Event::kDiskFull: calls.diskFull = true; return;
+    case Event::kFlushesFail: calls.flushesFail = true; return;
+    case Event::kNoName: return;  // only before start-up
+    default:
+      if (!state.saveFile) return;
+      changeOnDisk(event, state.saveFile->path(), calls);
+      watch.takeAfterChange(calls.touched);
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const GameDirectory& games = gameDirectory();
-  games.restore();
-  const fs::path& dir = games.dir;
-  std::vector<std::vector<std::uint8_t>> before;
-  for (auto name : sample::kGameFiles) before.push_back(bytesOf(dir / std::string(name)));
+  SandboxFileCalls& calls = *games.calls;
+  Watch watch{games.pristine, {}, false};
 
-  FuzzKeyboard keyboard(data, size);
-  console::Console con(keyboard);
   app::EditorState state;
+  state.fileCalls = &calls;
   app::takeSaveFileName(state, sample::kGameFiles[0]);
+  bool started = false;
+  FuzzKeyboard keyboard(stepsOf(data, size), watch, [&](Event event) {
+    if (event == Event::kNoName && !started) app::takeSaveFileName(state, "");
+    runEvent(event, state, calls, watch);
+  });
+  console::Console con(keyboard);
   try {
+    keyboard.runEvents();
+    started = true;
     app::startUp(con, state);
-  } catch (const app::ProgramEnd&) {
+  } catch (const app::ProgramEnd& end) {
+    if (end.message.rfind("Saved,", 0) == 0) watch.saveShown = true;
   } catch (const console::InputClosed&) {
+  } catch (const console::FileError&) {
   }
+  // The last frame, which stays on the terminal without a key read after it.
+  if (showsSave(con.screen())) watch.saveShown = true;
 
-  for (std::size_t g = 0; g < before.size(); ++g) {
-    const auto after = bytesOf(dir / std::string(sample::kGameFiles[g]));
-    if (after.size() != before[g].size()) std::abort();
-    const std::size_t records = static_cast<std::size_t>(data::kRecordSize) * data::kMaxPartySize;
-    const std::size_t fixed = after.size() - records;
-    if (!std::equal(after.begin(), after.begin() + static_cast<long>(fixed), before[g].begin())) std::abort();
-    if (!keyboard.saveShown && after != before[g]) std::abort();
+  const fs::path extraDb = games.dir / sample::kExtraDbFile;
+  for (const fs::path& file : calls.touched) {
+    const Bytes* before = watch.before(file);
+    if (!before) continue;  // made by the session: a backup, or a copy on its way to one
+    if (file == extraDb) {
+      checkAppendedTo(*before, bytesOf(file));
+    } else {
+      checkGame(*before, bytesOf(file), watch.saveShown);
+    }
   }
+  // Within the run, so that every allocation of the run is freed in it and libFuzzer
+  // need not look for a leak after each one.
+  games.restore();
   return 0;
 }
