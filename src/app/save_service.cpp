@@ -14,7 +14,7 @@ data::SaveOutcome notSaved(std::string problem) {
 
 SaveCheck refused(std::string why) { return SaveCheck{SaveCheck::Answer::kRefused, std::move(why)}; }
 
-std::string quoted(const std::filesystem::path& path) { return "\"" + path.string() + "\""; }
+std::string quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
 
 // The sentence of a check needing consent ends in a full stop; when the user says no,
 // the refusal says so in its place.
