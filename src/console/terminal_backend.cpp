@@ -14,6 +14,7 @@
 
 #include "console/frame_writer.h"
 #include "console/terminal_keys.h"
+#include "console/terminal_output.h"
 #include "console/terminal_signals.h"
 #include "console/text_escape.h"
 
@@ -24,13 +25,7 @@ namespace {
 // Writes all of it, as one write where the terminal takes it.
 void writeAll(const std::string& bytes) {
   std::fflush(stdout);  // anything curses or the program left buffered goes first
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return;  // the terminal went away; the key wait will say so
-    done += static_cast<std::size_t>(put);
-  }
+  writeWhole(STDOUT_FILENO, bytes);
 }
 
 }  // namespace
@@ -45,7 +40,7 @@ struct TerminalBackend::Terminal {
   std::optional<Screen> latest;  // the screen last presented
   std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
   bool tooSmall = false;
-  AltChordDecoder keys;
+  TerminalInputDecoder keys;
   FrameWriter writer;
   // The size the last resize was handled at; curses may report the same one twice.
   int handledRows = 0;
@@ -153,13 +148,13 @@ Keystroke TerminalBackend::nextKeystroke() {
     }
     // Behind an Esc only input already waiting counts: a terminal sends Alt+key as Esc
     // and the key in one go, while a user pressing Esc and then a key does not.
-    const bool onlyWaiting = terminal.keys.holdingEsc();
+    const bool onlyWaiting = terminal.keys.holding();
     // What curses already holds or the keyboard has sent comes first; only then wait.
+    // Bytes, not wget_wch's characters: the decoder puts the UTF-8 together itself.
     wtimeout(stdscr, 0);
-    wint_t ch = 0;
     errno = 0;
-    int status = wget_wch(stdscr, &ch);
-    if (status == ERR && !onlyWaiting) {
+    int input = wgetch(stdscr);
+    if (input == ERR && !onlyWaiting) {
       switch (waitForInputOrSignal()) {
         case Wake::kResize:
           terminal.followTerminalSize();
@@ -171,9 +166,9 @@ Keystroke TerminalBackend::nextKeystroke() {
       }
       wtimeout(stdscr, -1);
       errno = 0;
-      status = wget_wch(stdscr, &ch);
+      input = wgetch(stdscr);
     }
-    if (status == ERR) {
+    if (input == ERR) {
       if (onlyWaiting) {
         if (auto key = terminal.keys.inputIdle()) return *key;
         continue;
@@ -181,16 +176,18 @@ Keystroke TerminalBackend::nextKeystroke() {
       if (errno == EINTR) continue;  // a signal
       throw InputClosed();           // end of input: the terminal hung up
     }
-    if (status == KEY_CODE_YES && ch == KEY_RESIZE) {
+    if (input == KEY_RESIZE) {
       terminal.followTerminalSize();
       continue;
     }
     // Keys typed while the screen cannot be seen are not acted on.
     if (terminal.tooSmall) {
-      terminal.keys = AltChordDecoder{};
+      terminal.keys = TerminalInputDecoder{};
       continue;
     }
-    if (auto key = terminal.keys.feed(keystrokeForCursesInput(status, ch))) return *key;
+    const auto key = input >= KEY_MIN ? terminal.keys.feedKeyCode(input)
+                                      : terminal.keys.feedByte(static_cast<std::uint8_t>(input));
+    if (key) return *key;
   }
 }
 

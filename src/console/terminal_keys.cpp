@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "console/code_page_437.h"
+#include "console/text_escape.h"
 
 namespace console {
 
@@ -252,6 +253,34 @@ std::optional<Keystroke> AltChordDecoder::inputIdle() {
       return altChordFor(ordinaryKey('O'));
   }
   return std::nullopt;
+}
+
+std::optional<Keystroke> TerminalInputDecoder::feedByte(std::uint8_t byte) {
+  pending_ += static_cast<char>(byte);
+  const Utf8Reading reading = readUtf8(pending_);
+  switch (reading.kind) {
+    case Utf8Reading::Kind::kCharacter:
+      pending_.clear();
+      return chords_.feed(keystrokeForCursesInput(OK, static_cast<wint_t>(reading.ch)));
+    case Utf8Reading::Kind::kCutShort:
+      return std::nullopt;
+    case Utf8Reading::Kind::kInvalid:
+      break;
+  }
+  const bool startedFresh = pending_.size() == 1;
+  pending_.clear();
+  if (startedFresh) return std::nullopt;  // no UTF-8 can start with it: dropped
+  return feedByte(byte);                  // the character before it dropped; it may start one
+}
+
+std::optional<Keystroke> TerminalInputDecoder::feedKeyCode(int cursesKey) {
+  pending_.clear();
+  return chords_.feed(keystrokeForCursesInput(KEY_CODE_YES, static_cast<wint_t>(cursesKey)));
+}
+
+std::optional<Keystroke> TerminalInputDecoder::inputIdle() {
+  pending_.clear();
+  return chords_.inputIdle();
 }
 
 }  // namespace console

@@ -5,14 +5,15 @@
 #include <cstdint>
 #include <cwchar>
 #include <optional>
+#include <string>
 
 #include "console/keys.h"
 
 namespace console {
 
-// The DOS keystroke for one result of wget_wch: status is its return value (OK for a
-// character, KEY_CODE_YES for a function key) and ch what it stored. Empty for input
-// that is no keystroke: unknown keys, characters code page 437 lacks, KEY_RESIZE.
+// The DOS keystroke for one character or curses key, as wget_wch reports them: status
+// OK with a character, KEY_CODE_YES with a key code. Empty for input that is no
+// keystroke: unknown keys, characters code page 437 lacks, KEY_RESIZE.
 std::optional<Keystroke> keystrokeForCursesInput(int status, wint_t ch);
 
 // The DOS keystroke for Alt held with a key: what a terminal that sends Alt+key as Esc
@@ -42,6 +43,28 @@ class AltChordDecoder {
   std::optional<Keystroke> fromPlain(std::optional<Keystroke> input);
   State state_ = State::kPlain;
   bool sequenceStarted_ = false;  // a byte came after Esc [
+};
+
+// What curses reads from the terminal, in turn: bytes (wgetch gives a byte for input
+// that is no key sequence it knows) and curses key codes, to DOS keystrokes. Characters
+// are put together from their UTF-8 bytes. A byte that cannot be part of one (a Latin-1
+// paste, a terminal in a legacy encoding) is dropped, and so are the bytes of a character
+// cut short by a key code, by a byte that cannot go on with it, or by a pause; the input
+// after them counts as ever. (curses's own wget_wch would take every byte after a stray
+// one as part of the same character, up to 144 of them.) Then the Alt chords.
+class TerminalInputDecoder {
+ public:
+  std::optional<Keystroke> feedByte(std::uint8_t byte);
+  // A curses key code (KEY_UP ...); KEY_RESIZE is no input and must not come here.
+  std::optional<Keystroke> feedKeyCode(int cursesKey);
+  // Nothing more is waiting.
+  std::optional<Keystroke> inputIdle();
+  // True while input waits for what follows it; then only input already waiting counts.
+  bool holding() const { return !pending_.empty() || chords_.holdingEsc(); }
+
+ private:
+  std::string pending_;  // the bytes of a character not complete yet
+  AltChordDecoder chords_;
 };
 
 // Teaches curses the key sequences some terminals send beside the ones their terminfo

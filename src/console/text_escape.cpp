@@ -1,23 +1,14 @@
 #include "console/text_escape.h"
 
 #include <cstdio>
-#include <optional>
 
 namespace console {
 
-namespace {
-
-struct DecodedCharacter {
-  char32_t ch;
-  std::size_t length;
-};
-
-// The UTF-8 character at the start of text, if the bytes there are one: shortest form,
-// no surrogate, nothing past U+10FFFF.
-std::optional<DecodedCharacter> utf8CharacterAt(std::string_view text) {
+Utf8Reading readUtf8(std::string_view text) {
+  if (text.empty()) return {Utf8Reading::Kind::kCutShort};
   const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
-  if (lead < 0x80) return DecodedCharacter{lead, 1};
+  if (lead < 0x80) return {Utf8Reading::Kind::kCharacter, lead, 1};
   std::size_t length = 0;
   char32_t ch = 0;
   unsigned char low = 0x80;  // the range the second byte must lie in
@@ -36,16 +27,18 @@ std::optional<DecodedCharacter> utf8CharacterAt(std::string_view text) {
     if (lead == 0xF0) low = 0x90;
     if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
   } else {
-    return std::nullopt;
+    return {Utf8Reading::Kind::kInvalid};
   }
-  if (text.size() < length) return std::nullopt;
   for (std::size_t i = 1; i < length; ++i) {
+    if (i == text.size()) return {Utf8Reading::Kind::kCutShort};
     const unsigned char next = byte(i);
-    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return std::nullopt;
+    if (next < (i == 1 ? low : 0x80) || next > (i == 1 ? high : 0xBF)) return {Utf8Reading::Kind::kInvalid};
     ch = (ch << 6) | (next & 0x3F);
   }
-  return DecodedCharacter{ch, length};
+  return {Utf8Reading::Kind::kCharacter, ch, length};
 }
+
+namespace {
 
 bool isControlCharacter(char32_t ch) { return ch < 0x20 || (ch >= 0x7F && ch <= 0x9F); }
 
@@ -61,20 +54,20 @@ std::string escapeControlCharacters(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
   while (!utf8.empty()) {
-    const auto decoded = utf8CharacterAt(utf8);
-    if (!decoded) {
+    const Utf8Reading decoded = readUtf8(utf8);
+    if (decoded.kind != Utf8Reading::Kind::kCharacter) {
       out += hexEscape("\\x", static_cast<unsigned char>(utf8.front()), 2);
       utf8.remove_prefix(1);
       continue;
     }
-    if (!isControlCharacter(decoded->ch)) {
-      out.append(utf8.substr(0, decoded->length));
-    } else if (decoded->ch < 0x80) {
-      out += hexEscape("\\x", decoded->ch, 2);
+    if (!isControlCharacter(decoded.ch)) {
+      out.append(utf8.substr(0, decoded.length));
+    } else if (decoded.ch < 0x80) {
+      out += hexEscape("\\x", decoded.ch, 2);
     } else {
-      out += hexEscape("\\u", decoded->ch, 4);
+      out += hexEscape("\\u", decoded.ch, 4);
     }
-    utf8.remove_prefix(decoded->length);
+    utf8.remove_prefix(decoded.length);
   }
   return out;
 }

@@ -2,10 +2,21 @@
 // hold control characters, which must never act on the terminal.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace console {
+
+// How the bytes at the start of text read as UTF-8: one character (shortest form, no
+// surrogate, nothing past U+10FFFF) and its length in bytes, the start of one that the
+// text cuts short, or no UTF-8 at all.
+struct Utf8Reading {
+  enum class Kind { kCharacter, kCutShort, kInvalid } kind;
+  char32_t ch = 0;
+  std::size_t length = 0;
+};
+Utf8Reading readUtf8(std::string_view text);
 
 // UTF-8 text made safe to write to the user's terminal: every control character (C0,
 // DEL, and C1 whether a raw byte or UTF-8 encoded) and every byte that is not valid

@@ -173,5 +173,78 @@ TEST(AltChords, DecoderSaysWhileItHoldsAnEsc) {
   EXPECT_FALSE(decoder.holdingEsc());
 }
 
+// Terminal input as curses reads it, byte by byte with key codes between, through the
+// UTF-8 assembly and the Alt chords.
+struct Read {
+  enum class Kind { kByte, kKeyCode, kPause } kind;
+  int value = 0;
+};
+Read bytes1(unsigned char b) { return {Read::Kind::kByte, b}; }
+std::vector<Read> bytes(const std::string& text) {
+  std::vector<Read> out;
+  for (char c : text) out.push_back(bytes1(static_cast<unsigned char>(c)));
+  return out;
+}
+Read keyCode(int code) { return {Read::Kind::kKeyCode, code}; }
+const Read kPause{Read::Kind::kPause};
+
+std::vector<Keystroke> read(const std::vector<std::vector<Read>>& parts) {
+  TerminalInputDecoder decoder;
+  std::vector<Keystroke> out;
+  for (const auto& part : parts) {
+    for (const Read& r : part) {
+      std::optional<Keystroke> result;
+      switch (r.kind) {
+        case Read::Kind::kByte: result = decoder.feedByte(static_cast<std::uint8_t>(r.value)); break;
+        case Read::Kind::kKeyCode: result = decoder.feedKeyCode(r.value); break;
+        case Read::Kind::kPause: result = decoder.inputIdle(); break;
+      }
+      if (result) out.push_back(*result);
+    }
+  }
+  return out;
+}
+
+TEST(TerminalInput, BytesBecomeCharactersAndStrayBytesAreDropped) {
+  const Keystroke down = extendedKey(80);
+  struct Case {
+    std::string name;
+    std::vector<std::vector<Read>> parts;
+    std::vector<Keystroke> expected;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", {bytes("Ab1")}, {ordinaryKey('A'), ordinaryKey('b'), ordinaryKey('1')}},
+      {"e acute in UTF-8", {bytes("\xc3\xa9")}, {ordinaryKey(0x82)}},
+      {"box drawing in UTF-8", {bytes("\xe2\x95\x90")}, {ordinaryKey(0xCD)}},
+      {"a stray lead byte, then Down", {bytes("\xe9"), {keyCode(cc::kDown)}}, {down}},
+      {"a stray lead byte, then a letter", {bytes("\xe9" "a")}, {ordinaryKey('a')}},
+      {"two stray lead bytes, then Del", {bytes("\xc3\xe9"), {keyCode(cc::kDel)}}, {extendedKey(83)}},
+      {"a byte no UTF-8 starts with", {bytes("\xff" "x")}, {ordinaryKey('x')}},
+      {"a lone continuation byte", {bytes("\x82" "x")}, {ordinaryKey('x')}},
+      {"a stray byte, then a character", {bytes("\xe9\xc3\xa9")}, {ordinaryKey(0x82)}},
+      {"a stray byte, then Esc alone", {bytes("\xe9\x1b"), {kPause}}, {ordinaryKey(27)}},
+      {"a stray byte, then Alt+X", {bytes("\xc3\x1bx")}, {extendedKey(45)}},
+      {"a character cut short by a pause", {bytes("\xe2\x95"), {kPause}, bytes("a")}, {ordinaryKey('a')}},
+      {"a surrogate is no character", {bytes("\xed\xa0\x80" "b")}, {ordinaryKey('b')}},
+      {"a character the code page lacks", {bytes("\xe2\x82\xac" "c")}, {ordinaryKey('c')}},
+      {"Down as a key code", {{keyCode(cc::kDown)}}, {down}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(read(c.parts), c.expected);
+  }
+}
+
+TEST(TerminalInput, DecoderHoldsWhileACharacterIsIncomplete) {
+  TerminalInputDecoder decoder;
+  EXPECT_FALSE(decoder.holding());
+  EXPECT_EQ(decoder.feedByte(0xC3), std::nullopt);
+  EXPECT_TRUE(decoder.holding()) << "only input already waiting may complete it";
+  EXPECT_EQ(decoder.inputIdle(), std::nullopt);
+  EXPECT_FALSE(decoder.holding());
+  EXPECT_EQ(decoder.feedByte(0x1B), std::nullopt);
+  EXPECT_TRUE(decoder.holding());
+}
+
 }  // namespace
 }  // namespace console

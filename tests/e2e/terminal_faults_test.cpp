@@ -99,6 +99,7 @@ TEST(TerminalSignals, OnEveryScreenRestoreTheTerminalAndSayNothingWasSaved) {
       {SIGINT, "v7edit: interrupted (Ctrl-C); nothing was saved on the way out."},
       {SIGTERM, "v7edit: terminated; nothing was saved on the way out."},
       {SIGHUP, "v7edit: the terminal hung up; nothing was saved on the way out."},
+      {SIGUSR1, "v7edit: ended by SIGUSR1; nothing was saved on the way out."},
   };
   const termios before = pristineTermios();
   for (const ScreenCase& screen : everyScreen()) {
@@ -123,6 +124,130 @@ TEST(TerminalSignals, OnEveryScreenRestoreTheTerminalAndSayNothingWasSaved) {
       EXPECT_TRUE(session.screenContains(c.says)) << session.dump();
       EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
     }
+  }
+}
+
+// Every other signal whose default action ends a program, the crashes among them: the
+// terminal is given back, a line says so, and the signal still ends the program (with
+// no core file written, so that none is left behind).
+TEST(TerminalSignals, EveryOtherSignalThatEndsTheProgramRestoresTheTerminal) {
+  const SignalCase signals[] = {
+      {SIGQUIT, "v7edit: quit (Ctrl-\\); nothing was saved on the way out."},
+      {SIGUSR2, "v7edit: ended by SIGUSR2; nothing was saved on the way out."},
+      {SIGALRM, "v7edit: ended by SIGALRM; nothing was saved on the way out."},
+      {SIGVTALRM, "v7edit: ended by SIGVTALRM; nothing was saved on the way out."},
+      {SIGPROF, "v7edit: ended by SIGPROF; nothing was saved on the way out."},
+      {SIGXCPU, "v7edit: out of processor time (SIGXCPU); nothing was saved on the way out."},
+      {SIGPIPE, "v7edit: ended by SIGPIPE; nothing was saved on the way out."},
+      {SIGSEGV, "v7edit: crashed (SIGSEGV); nothing was saved on the way out."},
+      {SIGABRT, "v7edit: crashed (SIGABRT); nothing was saved on the way out."},
+      {SIGBUS, "v7edit: crashed (SIGBUS); nothing was saved on the way out."},
+      {SIGFPE, "v7edit: crashed (SIGFPE); nothing was saved on the way out."},
+      {SIGILL, "v7edit: crashed (SIGILL); nothing was saved on the way out."},
+      {SIGRTMIN + 2, "v7edit: ended by a signal; nothing was saved on the way out."},
+  };
+  const termios before = pristineTermios();
+  for (const SignalCase& c : signals) {
+    SCOPED_TRACE(strsignal(c.sig));
+    SampleGame game;
+    const auto original = readFileBytes(game.gameFile(0));
+    SessionOptions options = editorOptions(game.dir(), {});
+    options.argv = {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\" \"$@\"", V7EDIT_BINARY, "GAME1.DBS"};
+    TerminalSession session(options);
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    ASSERT_TRUE(session.altScreen());
+
+    kill(session.pid(), c.sig);
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status) << "still running";
+    EXPECT_FALSE(status->exited);
+    EXPECT_EQ(status->signal, c.sig) << "ended by the signal, as the shell expects";
+    EXPECT_FALSE(session.altScreen());
+    EXPECT_TRUE(session.cursorVisible());
+    EXPECT_TRUE(sameLineSettings(session.masterTermios(), before));
+    EXPECT_TRUE(session.screenContains(c.says)) << session.dump();
+    EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+  }
+}
+
+// Ctrl-Z gives the terminal back and fg takes it again: the screen is painted anew and
+// the keys act as before. On a VT100, which has no alternate screen, curses clears the
+// terminal when it takes it back, so only the editor's repaint brings the screen back;
+// an arrow key then repaints only two rows. With no job control here the stop itself
+// passes at once, as a quick fg would.
+TEST(TerminalSuspend, BackFromCtrlZTheScreenIsPaintedAgainAndKeysAct) {
+  SampleGame game;
+  SessionOptions options = editorOptions(game.dir(), {"GAME1.DBS"});
+  options.env["TERM"] = "vt100";
+  TerminalSession session(options);
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  ASSERT_TRUE(typeHitPoints(session, 5));
+  session.send("\t");
+  ASSERT_TRUE(session.waitFor([&] { return inventoryShown(session); })) << session.dump();
+  const std::vector<std::string> drawn = rowsOf(session);
+
+  kill(session.pid(), SIGTSTP);
+  session.pressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(session.waitFor([&] { return session.cell(4, 1).reverse; })) << session.dump();
+  ASSERT_TRUE(session.waitFor([&] { return rowsOf(session) == drawn; })) << session.dump();
+  session.send("\x1b");
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EXPECT_EQ(session.rowText(3, 39, 44), "     5") << "the edit kept";
+  EXPECT_TRUE(quitWithoutSaving(session));
+}
+
+// The whole screen as the user sees it: every cell's character and colours.
+std::string screenState(const TerminalSession& s) {
+  std::string state;
+  for (int row = 1; row <= s.rows(); ++row) {
+    for (int column = 1; column <= s.columns(); ++column) {
+      const ScreenCell cell = s.cell(row, column);
+      state += cell.text + char('A' + cell.fg + 1) + char('A' + cell.bg + 1);
+    }
+  }
+  return state;
+}
+
+// A byte that is no UTF-8 (a Latin-1 paste, a terminal in a legacy encoding) right before
+// a key the terminal sends as a sequence: the byte is dropped and the key acts, on every
+// screen, exactly as it does without the byte; the session and its edit go on.
+TEST(TerminalInput, AStrayByteBeforeAKeyIsDroppedOnEveryScreen) {
+  struct Case {
+    const ScreenCase& screen;
+    const char* stray;
+    VTermKey key;
+  };
+  std::vector<Case> cases;
+  for (const ScreenCase& screen : everyScreen()) cases.push_back({screen, "\xe9", VTERM_KEY_DOWN});
+  cases.push_back({kInventory, "\xc3", VTERM_KEY_DEL});
+  cases.push_back({kInventory, "\xff", static_cast<VTermKey>(VTERM_KEY_FUNCTION(1))});
+  cases.push_back({kChooser, "\xe9\xe9", VTERM_KEY_UP});
+
+  // The key on the screen, after the stray bytes; with an expected screen, waits for it.
+  const auto screenAfter = [](const Case& c, const std::string& stray, const std::string& expected) {
+    EditorRun editor;
+    EXPECT_TRUE(editor.started());
+    EXPECT_TRUE(typeHitPoints(editor.session, 5));
+    c.screen.open(editor.session);
+    EXPECT_TRUE(editor.until([&] { return c.screen.shown(editor.session); }, c.screen.name));
+    const std::string before = screenState(editor.session);
+    const auto original = readFileBytes(editor.game.gameFile(0));
+    editor.send(stray);
+    editor.session.pressKey(c.key);
+    if (expected.empty()) {
+      // Where the key changes nothing, this waits the whole while.
+      editor.session.waitFor([&] { return screenState(editor.session) != before; }, 1s);
+    } else {
+      editor.session.waitFor([&] { return screenState(editor.session) == expected; });
+    }
+    EXPECT_TRUE(editor.session.running()) << editor.session.dump();
+    EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
+    return screenState(editor.session);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.screen.name) + ", " + testing::PrintToString(std::string(c.stray)));
+    const std::string withoutTheByte = screenAfter(c, "", "");
+    EXPECT_EQ(screenAfter(c, c.stray, withoutTheByte), withoutTheByte);
   }
 }
 
