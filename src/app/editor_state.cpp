@@ -35,7 +35,7 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
   const std::filesystem::path path = console::dosPath(name);
   // The save path keeps to the current directory, so no file outside is ever opened.
   if (!savePath.empty() && !console::directoryWithinCurrent(path.parent_path().string())) {
-    throw console::FileError("cannot open \"" + path.string() + "\": the save path leads out of the current directory");
+    throw console::FileError("cannot open \"" + path.string() + "\": outside the current directory");
   }
   // DOS names are case-blind; the name is kept as given if nothing matches, so the
   // message about the missing file shows what the user asked for.
