@@ -104,8 +104,7 @@ EditorRun::EditorRun(std::vector<std::string> args)
     : session(editorOptions(game.dir(), std::move(args))), started_(waitForSheet(session, 1)) {}
 
 testing::AssertionResult EditorRun::outcome(bool ok, std::string_view what) const {
-  if (ok) return testing::AssertionSuccess();
-  return testing::AssertionFailure() << "waited in vain for " << what << "\n" << session.dump();
+  return ok ? testing::AssertionSuccess() : waitedInVain(session, what);
 }
 
 testing::AssertionResult EditorRun::started() const { return outcome(started_, "the sheet of character 1"); }

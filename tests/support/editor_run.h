@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "support/terminal_session.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
+#include "support/terminal_session.h"
 
 namespace e2e {
 
