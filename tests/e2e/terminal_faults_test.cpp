@@ -370,5 +370,35 @@ TEST(MonochromeTerminals, ShowTheSheetAndMarkTheCursorLineInReverse) {
   }
 }
 
+// Terminals without the bright colours show bright text bold, and the grey text right
+// after it must not stay bold: on the sheet's skill rows the number (yellow) and the
+// mark (light blue) are bright, the skill name after them grey, its value red.
+TEST(BrightText, IsBoldWithoutBrightColoursAndTheGreyAfterItIsNot) {
+  struct Case {
+    const char* term;
+    int brightNumberFg;  // as read back: brown drawn bold on 8 colours, no colour at all
+  };
+  const Case cases[] = {{"xterm", 6}, {"vt100", -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    SampleGame game;
+    SessionOptions options = editorOptions(game.dir(), {"GAME1.DBS"});
+    options.env["TERM"] = c.term;
+    TerminalSession session(options);
+    ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    for (int row = 12; row <= 21; ++row) {
+      SCOPED_TRACE("row " + std::to_string(row));
+      ASSERT_EQ(session.rowText(row, 3, 3), "∞") << session.dump();
+      EXPECT_TRUE(session.cell(row, 2).bold) << "the skill's number";
+      EXPECT_EQ(session.cell(row, 2).fg, c.brightNumberFg);
+      EXPECT_TRUE(session.cell(row, 3).bold) << "the mark";
+      for (int column = 4; column <= 19; ++column) {
+        EXPECT_FALSE(session.cell(row, column).bold) << "column " << column << " of the name and value";
+      }
+    }
+    EXPECT_TRUE(quitWithoutSaving(session));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
