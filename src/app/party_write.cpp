@@ -18,7 +18,9 @@ std::vector<data::CharacterRecord> partyOf(const data::PartyRecords& records, in
 }
 
 std::string quoted(const std::filesystem::path& path) {
-  return "\"" + console::escapeControlCharacters(path.string()) + "\"";
+  std::string text = "\"";
+  text += console::escapeControlCharacters(path.string());
+  return text += "\"";
 }
 
 const char* fileStateText(data::FileState state) {
@@ -62,11 +64,13 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
   }
   const data::SaveOutcome outcome = saveAsChecked(state, check);
   if (!outcome.saved) {
-    printNotSaved(err, (outcome.backupFailed ? "no backup, " : "") + outcome.problem, outcome.file);
+    printNotSaved(err, outcome.backupFailed ? "no backup, " + outcome.problem : outcome.problem, outcome.file);
     return kExitFileTrouble;
   }
   const auto backup = backupOfOpenSavedGame(state);
-  out << "Saved " << quoted(path) << (backup ? " (backup: " + quoted(*backup) + ")" : std::string()) << "\n";
+  out << "Saved " << quoted(path);
+  if (backup) out << " (backup: " << quoted(*backup) << ")";
+  out << "\n";
   return kExitDone;
 }
 
