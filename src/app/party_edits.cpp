@@ -10,12 +10,11 @@
 #include <functional>
 #include <iterator>
 #include <limits>
-#include <ostream>
+#include <nlohmann/json.hpp>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <span>
-
-#include <nlohmann/json.hpp>
 
 #include "app/party_report.h"
 #include "app/tables.h"
@@ -82,7 +81,8 @@ bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) !=
 std::optional<std::string> nameBytes(std::string_view text, std::string& problem) {
   std::string bytes;
   for (std::size_t i = 0; i < text.size();) {
-    if (text.substr(i, 2) == "\\x" && i + 4 <= text.size() && isHexDigit(text[i + 2]) && isHexDigit(text[i + 3])) {
+    if (text.substr(i, 2) == "\\x" && i + 4 <= text.size() && isHexDigit(text[i + 2]) &&
+        isHexDigit(text[i + 3])) {
       bytes += static_cast<char>(std::stoi(std::string(text.substr(i + 2, 2)), nullptr, 16));
       i += 4;
       continue;
@@ -108,7 +108,8 @@ struct Member {
 // The edits of one document, made on a copy of the records.
 class DocumentEdits {
  public:
-  DocumentEdits(const data::PartyRecords& records, int partySize) : records_(records), partySize_(partySize) {}
+  DocumentEdits(const data::PartyRecords& records, int partySize)
+      : records_(records), partySize_(partySize) {}
 
   void apply(const json& document);
 
@@ -130,19 +131,27 @@ class DocumentEdits {
 
   void applyCharacter(const json& entry, const std::string& path, std::set<int>& seen);
   void applyName(CharacterRecord& c, const json& value, const std::string& path);
-  void applyTableNumber(CharacterRecord& c, int at, Range range, const json& value, const std::string& path);
   void applyWordPair(CharacterRecord& c, int current, int maximum, Range range, const json& value,
                      const std::string& path);
   void applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path);
 
   Member byteField(CharacterRecord& c, std::string_view key, int at, Range range) {
     return {key, [this, &c, at, range](const json& v, const std::string& p) {
-              applyNumber(v, p, c.byte(at), range, [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
+              applyNumber(v, p, c.byte(at), range,
+                          [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
             }};
   }
   Member wordField(CharacterRecord& c, std::string_view key, int at, Range range) {
     return {key, [this, &c, at, range](const json& v, const std::string& p) {
-              applyNumber(v, p, c.word(at), range, [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
+              applyNumber(v, p, c.word(at), range,
+                          [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
+            }};
+  }
+  // {"number": n, "name": ...}: the number of a race, sex or class, the name for reading.
+  Member tableNumberField(CharacterRecord& c, std::string_view key, int at, Range range) {
+    return {key, [this, &c, at, range](const json& v, const std::string& p) {
+              const Member members[] = {byteField(c, "number", at, range), readOnly("name")};
+              applyMembers(v, p, members);
             }};
   }
   static Member readOnly(std::string_view key) {
@@ -165,11 +174,13 @@ bool DocumentEdits::isArray(const json& value, const std::string& path) {
   return false;
 }
 
-void DocumentEdits::applyMembers(const json& object, const std::string& path, std::span<const Member> members) {
+void DocumentEdits::applyMembers(const json& object, const std::string& path,
+                                 std::span<const Member> members) {
   if (!isObject(object, path)) return;
   for (const auto& [key, value] : object.items()) {
     const std::string memberPath = path.empty() ? key : path + "." + key;
-    const auto member = std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.key == key; });
+    const auto member =
+        std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.key == key; });
     if (member == members.end()) {
       fail(memberPath, "is no field of the report");
     } else {
@@ -192,9 +203,9 @@ void DocumentEdits::applyNumber(const json& value, const std::string& path, std:
   }
 }
 
-void DocumentEdits::applyNumberedEntries(const json& array, const std::string& path, std::string_view key,
-                                         Range range,
-                                         const std::function<void(int, const json&, const std::string&)>& apply) {
+void DocumentEdits::applyNumberedEntries(
+    const json& array, const std::string& path, std::string_view key, Range range,
+    const std::function<void(int, const json&, const std::string&)>& apply) {
   if (!isArray(array, path)) return;
   std::set<std::int64_t> seen;
   for (std::size_t i = 0; i < array.size(); ++i) {
@@ -235,7 +246,8 @@ void DocumentEdits::apply(const json& document) {
        [this](const json& v, const std::string& p) {
          if (!isArray(v, p)) return;
          std::set<int> seen;
-         for (std::size_t i = 0; i < v.size(); ++i) applyCharacter(v[i], p + "[" + std::to_string(i) + "]", seen);
+         for (std::size_t i = 0; i < v.size(); ++i)
+           applyCharacter(v[i], p + "[" + std::to_string(i) + "]", seen);
        }},
   };
   if (!document.is_object()) {
@@ -259,7 +271,8 @@ void DocumentEdits::applyCharacter(const json& entry, const std::string& path, s
     return;
   }
   if (!indexRange.holds(*number)) {
-    fail(path + ".index", std::to_string(*number) + " is outside " + indexRange.text() + " (the party's characters)");
+    fail(path + ".index",
+         std::to_string(*number) + " is outside " + indexRange.text() + " (the party's characters)");
     return;
   }
   if (!seen.insert(static_cast<int>(*number)).second) {
@@ -270,7 +283,8 @@ void DocumentEdits::applyCharacter(const json& entry, const std::string& path, s
 
   std::vector<Member> attributes;
   for (int a = 0; a < data::kAttributeCount; ++a) {
-    attributes.push_back(byteField(c, kAttributeNames[a], CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
+    attributes.push_back(byteField(c, kAttributeNames[a],
+                                   CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
                                    kAttributeRange));
   }
   std::vector<Member> realms;
@@ -284,28 +298,32 @@ void DocumentEdits::applyCharacter(const json& entry, const std::string& path, s
   const Member members[] = {
       readOnly("index"),
       {"name", [this, &c](const json& v, const std::string& p) { applyName(c, v, p); }},
-      {"race", [this, &c](const json& v, const std::string& p) { applyTableNumber(c, data::offset::kRace, kRaceRange, v, p); }},
-      {"sex", [this, &c](const json& v, const std::string& p) { applyTableNumber(c, data::offset::kSex, kSexRange, v, p); }},
-      {"class",
-       [this, &c](const json& v, const std::string& p) { applyTableNumber(c, data::offset::kClass, kClassRange, v, p); }},
+      tableNumberField(c, "race", data::offset::kRace, kRaceRange),
+      tableNumberField(c, "sex", data::offset::kSex, kSexRange),
+      tableNumberField(c, "class", data::offset::kClass, kClassRange),
       {"hitPoints",
        [this, &c](const json& v, const std::string& p) {
          applyWordPair(c, data::offset::kHitPoints, data::offset::kMaxHitPoints, kHitPointRange, v, p);
        }},
-      {"attributes", [this, &attributes](const json& v, const std::string& p) { applyMembers(v, p, attributes); }},
+      {"attributes",
+       [this, &attributes](const json& v, const std::string& p) { applyMembers(v, p, attributes); }},
       {"spellPoints", [this, &realms](const json& v, const std::string& p) { applyMembers(v, p, realms); }},
       {"skills",
        [this, &c](const json& v, const std::string& p) {
-         applyNumberedEntries(v, p, "number", kSkillNumberRange, [this, &c](int n, const json& skillEntry, const std::string& at) {
-           const Member skill[] = {readOnly("number"), readOnly("name"),
-                                   byteField(c, "level", CharacterRecord::skillOffset(n), kSkillLevelRange)};
-           applyMembers(skillEntry, at, skill);
-         });
+         applyNumberedEntries(v, p, "number", kSkillNumberRange,
+                              [this, &c](int n, const json& skillEntry, const std::string& at) {
+                                const Member skill[] = {
+                                    readOnly("number"), readOnly("name"),
+                                    byteField(c, "level", CharacterRecord::skillOffset(n), kSkillLevelRange)};
+                                applyMembers(skillEntry, at, skill);
+                              });
        }},
       {"slots",
        [this, &c](const json& v, const std::string& p) {
          applyNumberedEntries(v, p, "slot", kSlotNumberRange,
-                              [this, &c](int s, const json& slotEntry, const std::string& at) { applySlot(c, s, slotEntry, at); });
+                              [this, &c](int s, const json& slotEntry, const std::string& at) {
+                                applySlot(c, s, slotEntry, at);
+                              });
        }},
   };
   applyMembers(entry, path, members);
@@ -332,7 +350,8 @@ void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::
   }
   // A shorter name is padded as the stored one is, with blanks or zero bytes, so the
   // game reads its end the way it read the old name's.
-  const std::size_t visible = reportText(stored).empty() ? 0 : stored.find_last_not_of(std::string_view("\0 ", 2)) + 1;
+  const std::size_t visible =
+      reportText(stored).empty() ? 0 : stored.find_last_not_of(std::string_view("\0 ", 2)) + 1;
   const char pad = visible < stored.size() ? stored[visible] : '\0';
   for (int i = 0; i < data::offset::kNameLength; ++i) {
     const auto at = static_cast<std::size_t>(i);
@@ -340,14 +359,8 @@ void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::
   }
 }
 
-void DocumentEdits::applyTableNumber(CharacterRecord& c, int at, Range range, const json& value,
-                                     const std::string& path) {
-  const Member members[] = {byteField(c, "number", at, range), readOnly("name")};
-  applyMembers(value, path, members);
-}
-
-void DocumentEdits::applyWordPair(CharacterRecord& c, int current, int maximum, Range range, const json& value,
-                                  const std::string& path) {
+void DocumentEdits::applyWordPair(CharacterRecord& c, int current, int maximum, Range range,
+                                  const json& value, const std::string& path) {
   const Member members[] = {wordField(c, "current", current, range), wordField(c, "maximum", maximum, range)};
   applyMembers(value, path, members);
 }
@@ -375,17 +388,19 @@ void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, cons
            return;
          }
          for (std::size_t k = 0; k < slot.size(); ++k) {
-           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot[k], kSlotByteRange, [&, k](std::int64_t n) {
-             slot[k] = static_cast<std::uint8_t>(n);
-             itemBytesChanged = itemBytesChanged || k < 2;
-           });
+           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot[k], kSlotByteRange,
+                       [&, k](std::int64_t n) {
+                         slot[k] = static_cast<std::uint8_t>(n);
+                         itemBytesChanged = itemBytesChanged || k < 2;
+                       });
          }
        }},
   };
   applyMembers(entry, path, members);
   if (!newItem) return;
   if (itemBytesChanged && data::slotItemNumber(slot) != *newItem) {
-    fail(path + ".item", std::to_string(*newItem) + " disagrees with its bytes 1 and 2, which the document changes to " +
+    fail(path + ".item", std::to_string(*newItem) +
+                             " disagrees with its bytes 1 and 2, which the document changes to " +
                              std::to_string(data::slotItemNumber(slot)));
     return;
   }
@@ -413,7 +428,8 @@ std::string escaped(const std::string& text) { return console::escapeControlChar
 
 }  // namespace
 
-std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records, int partySize) {
+std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records,
+                                         int partySize) {
   json parsed;
   try {
     parsed = json::parse(document);
@@ -426,8 +442,9 @@ std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyR
   return edits.errors;
 }
 
-int applyEditsCommand(const std::string& documentFile, const std::string& saveFile, const PartyWriteOptions& options,
-                      std::istream& in, std::ostream& out, std::ostream& err) {
+int applyEditsCommand(const std::string& documentFile, const std::string& saveFile,
+                      const PartyWriteOptions& options, std::istream& in, std::ostream& out,
+                      std::ostream& err) {
   const auto document = readDocument(documentFile, in);
   if (!document) {
     err << "v7edit: cannot read \"" << escaped(documentFile) << "\"\n";

@@ -19,12 +19,14 @@ namespace app {
 // allows for its field; one equal to it is always taken. Returns one line per field
 // that does not fit, its JSON path first ("characters[0].hitPoints.current: 40000 is
 // outside 1 to 32767"); the records change only when there is none.
-std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records, int partySize);
+std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records,
+                                         int partySize);
 
 // --apply: the document in documentFile ("-": read from in) applied to the saved game
 // and written as writeEditedParty writes it. Nothing is written when any field does not
 // fit; each is named on err. The result is an exit status (party_write.h).
-int applyEditsCommand(const std::string& documentFile, const std::string& saveFile, const PartyWriteOptions& options,
-                      std::istream& in, std::ostream& out, std::ostream& err);
+int applyEditsCommand(const std::string& documentFile, const std::string& saveFile,
+                      const PartyWriteOptions& options, std::istream& in, std::ostream& out,
+                      std::ostream& err);
 
 }  // namespace app

@@ -25,16 +25,20 @@ std::string quoted(const std::filesystem::path& path) {
 
 const char* fileStateText(data::FileState state) {
   switch (state) {
-    case data::FileState::kUntouched: return "nothing was written";
-    case data::FileState::kRestored: return "the file is as it was";
-    case data::FileState::kMayBeDamaged: return "putting the file back failed too: it may be damaged";
+    case data::FileState::kUntouched:
+      return "nothing was written";
+    case data::FileState::kRestored:
+      return "the file is as it was";
+    case data::FileState::kMayBeDamaged:
+      return "putting the file back failed too: it may be damaged";
   }
   return "";
 }
 
 void printNotSaved(std::ostream& err, std::string why, data::FileState state) {
   if (!why.empty() && why.back() == '.') why.pop_back();
-  err << "v7edit: not saved: " << console::escapeControlCharacters(why) << "; " << fileStateText(state) << "\n";
+  err << "v7edit: not saved: " << console::escapeControlCharacters(why) << "; " << fileStateText(state)
+      << "\n";
 }
 
 }  // namespace
@@ -64,7 +68,8 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
   }
   const data::SaveOutcome outcome = saveAsChecked(state, check);
   if (!outcome.saved) {
-    printNotSaved(err, outcome.backupFailed ? "no backup, " + outcome.problem : outcome.problem, outcome.file);
+    printNotSaved(err, outcome.backupFailed ? "no backup, " + outcome.problem : outcome.problem,
+                  outcome.file);
     return kExitFileTrouble;
   }
   const auto backup = backupOfOpenSavedGame(state);

@@ -64,7 +64,8 @@ TEST_F(CharacterCopyTest, TheRecordGoesOverTheTargetsAndNothingElseChanges) {
     ASSERT_EQ(after.size(), target.size());
     EXPECT_EQ(recordOf(after, c.partySize, c.m), recordOf(source, c.partySize, c.n));
     // Everything before the record and every other record as it was.
-    const std::size_t start = after.size() - static_cast<std::size_t>(data::kRecordSize * (c.partySize - c.m + 1));
+    const std::size_t start =
+        after.size() - static_cast<std::size_t>(data::kRecordSize * (c.partySize - c.m + 1));
     EXPECT_TRUE(std::equal(after.begin(), after.begin() + static_cast<long>(start), target.begin()));
     EXPECT_TRUE(std::equal(after.begin() + static_cast<long>(start + data::kRecordSize), after.end(),
                            target.begin() + static_cast<long>(start + data::kRecordSize)));

@@ -83,7 +83,8 @@ TEST_F(PartyEditsTest, TheUnchangedReportChangesNoByte) {
   for (const Case c : {Case{0, 4}, Case{1, 4}, Case{2, 4}, Case{2, 1}}) {
     SCOPED_TRACE(std::string(sample::kGameFiles[c.game]) + ", party of " + std::to_string(c.partySize));
     const Bytes before = readFileBytes(game(c.game));
-    const ApplyRun run = apply(jsonReport(game(c.game), c.partySize), game(c.game), {c.partySize, true, false});
+    const ApplyRun run =
+        apply(jsonReport(game(c.game), c.partySize), game(c.game), {c.partySize, true, false});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Nothing to change"), std::string::npos) << run.out;
     EXPECT_EQ(readFileBytes(game(c.game)), before);
@@ -104,24 +105,37 @@ std::string slotBytesJson(const CharacterRecord& c, int s, std::vector<std::pair
 TEST_F(PartyEditsTest, OneFieldChangesOnlyItsBytes) {
   struct Case {
     const char* what;
-    int index;              // the character the entry changes
-    std::string character;  // the one entry of "characters"
+    int index;                                        // the character the entry changes
+    std::string character;                            // the one entry of "characters"
     std::vector<std::pair<int, std::uint8_t>> bytes;  // record offsets and their new values
   };
   const Case cases[] = {
       {"current hit points", 3, R"({"index": 3, "hitPoints": {"current": 77}})", {{24, 77}, {25, 0}}},
       {"maximum hit points", 1, R"({"index": 1, "hitPoints": {"maximum": 300}})", {{26, 44}, {27, 1}}},
       {"an attribute", 2, R"({"index": 2, "attributes": {"Karma": 201}})", {{375, 201}}},
-      {"spell points", 4, R"({"index": 4, "spellPoints": {"Cross": {"maximum": 1000}}})", {{62, 0xE8}, {63, 3}}},
-      {"a skill, by its number", 1, R"({"index": 1, "skills": [{"number": 34, "level": 100}]})", {{409, 100}}},
-      {"a slot byte", 2,
-       R"({"index": 2, "slots": [{"slot": 20, "bytes": )" + slotBytesJson(sample::character(0, 2), 20, {{11, 99}}) + "}]}",
+      {"spell points",
+       4,
+       R"({"index": 4, "spellPoints": {"Cross": {"maximum": 1000}}})",
+       {{62, 0xE8}, {63, 3}}},
+      {"a skill, by its number",
+       1,
+       R"({"index": 1, "skills": [{"number": 34, "level": 100}]})",
+       {{409, 100}}},
+      {"a slot byte",
+       2,
+       R"({"index": 2, "slots": [{"slot": 20, "bytes": )" +
+           slotBytesJson(sample::character(0, 2), 20, {{11, 99}}) + "}]}",
        {{CharacterRecord::slotOffset(20) + 11, 99}}},
-      {"a slot's item", 1, R"({"index": 1, "slots": [{"slot": 1, "item": 300, "name": "not applied"}]})",
+      {"a slot's item",
+       1,
+       R"({"index": 1, "slots": [{"slot": 1, "item": 300, "name": "not applied"}]})",
        {{64, 44}, {65, 1}}},
       {"the race number", 3, R"({"index": 3, "race": {"number": 9, "name": "not applied"}})", {{567, 9}}},
       // "Ysolde" is padded with a blank; ë is 0x89 in code page 437.
-      {"the name", 2, R"({"index": 2, "name": "Zoë"})", {{0, 'Z'}, {1, 'o'}, {2, 0x89}, {3, ' '}, {4, ' '}, {5, ' '}}},
+      {"the name",
+       2,
+       R"({"index": 2, "name": "Zoë"})",
+       {{0, 'Z'}, {1, 'o'}, {2, 0x89}, {3, ' '}, {4, ' '}, {5, ' '}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -132,7 +146,8 @@ TEST_F(PartyEditsTest, OneFieldChangesOnlyItsBytes) {
     ASSERT_EQ(run.status, 0) << run.err;
     const Bytes after = readFileBytes(game(0));
     Bytes wanted = before;
-    for (const auto& [at, value] : c.bytes) wanted[recordStart(before, c.index) + static_cast<std::size_t>(at)] = value;
+    for (const auto& [at, value] : c.bytes)
+      wanted[recordStart(before, c.index) + static_cast<std::size_t>(at)] = value;
     EXPECT_EQ(differingOffsets(after, wanted), std::set<std::size_t>{});
     EXPECT_NE(after, before);
     EXPECT_EQ(readFileBytes(backup()), before) << "the copy is the file as loaded";
@@ -146,7 +161,8 @@ TEST_F(PartyEditsTest, AValueAsStoredIsTakenEvenOutsideItsRange) {
   file[at + 24] = 0;
   file[at + 25] = 0;
   writeFileBytes(game(0), file);
-  const ApplyRun run = apply(R"({"characters": [{"index": 2, "hitPoints": {"current": 0, "maximum": 90}}]})", game(0));
+  const ApplyRun run =
+      apply(R"({"characters": [{"index": 2, "hitPoints": {"current": 0, "maximum": 90}}]})", game(0));
   ASSERT_EQ(run.status, 0) << run.err;
   const Bytes after = readFileBytes(game(0));
   EXPECT_EQ(differingOffsets(file, after), std::set<std::size_t>{at + 26});  // 31 was stored
@@ -160,7 +176,8 @@ TEST_F(PartyEditsTest, ADocumentThatDoesNotFitChangesNothing) {
     const char* message;  // the error line, its JSON path first
   };
   const Case cases[] = {
-      {"hit points out of range", R"({"characters": [{"index": 1}, {"index": 3, "hitPoints": {"current": 40000}}]})",
+      {"hit points out of range",
+       R"({"characters": [{"index": 1}, {"index": 3, "hitPoints": {"current": 40000}}]})",
        "characters[1].hitPoints.current: 40000 is outside 1 to 32767"},
       {"an attribute of 0", R"({"characters": [{"index": 1, "attributes": {"Speed": 0}}]})",
        "characters[0].attributes.Speed: 0 is outside 1 to 255"},
@@ -185,12 +202,14 @@ TEST_F(PartyEditsTest, ADocumentThatDoesNotFitChangesNothing) {
        "characters[0].name: \"Bartholomew\" is 11 characters long, the field holds 7"},
       {"a misspelt field", R"({"characters": [{"index": 2, "hitpoints": {"current": 5}}]})",
        "characters[0].hitpoints: is no field of the report"},
-      {"a slot of eleven bytes", R"({"characters": [{"index": 1, "slots": [{"slot": 2, "bytes": [1,2,3]}]}]})",
+      {"a slot of eleven bytes",
+       R"({"characters": [{"index": 1, "slots": [{"slot": 2, "bytes": [1,2,3]}]}]})",
        "characters[0].slots[0].bytes: has 3 entries, a slot has 12"},
       {"an item that its bytes contradict",
        R"({"characters": [{"index": 1, "slots": [{"slot": 1, "item": 300, "bytes": )" +
            slotBytesJson(sample::character(0, 1), 1, {{0, 45}, {1, 1}}) + "}]}]}",
-       "characters[0].slots[0].item: 300 disagrees with its bytes 1 and 2, which the document changes to 301"},
+       "characters[0].slots[0].item: 300 disagrees with its bytes 1 and 2, which the document changes to "
+       "301"},
       {"a report of another party size", R"({"partySize": 2, "characters": []})",
        "partySize: the document is of a party of 2, the saved game is read as 4"},
       {"not JSON", R"({"characters": [)", "not a JSON document: "},
@@ -210,19 +229,19 @@ TEST_F(PartyEditsTest, ADocumentThatDoesNotFitChangesNothing) {
 TEST_F(PartyEditsTest, ADryRunPrintsTheDifferenceAndWritesNothing) {
   const Bytes before = readFileBytes(game(0));
   const CharacterRecord stored = sample::character(0, 3);
-  const ApplyRun run = apply(R"({"characters": [{"index": 3, "hitPoints": {"current": 77}}]})", game(0),
-                             {4, true, true});
+  const ApplyRun run =
+      apply(R"({"characters": [{"index": 3, "hitPoints": {"current": 77}}]})", game(0), {4, true, true});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Character 3: Hit points: " + std::to_string(stored.hitPoints()) + "/" +
-                         std::to_string(stored.maxHitPoints()) + " -> 77/" + std::to_string(stored.maxHitPoints()) +
-                         "\n");
+                         std::to_string(stored.maxHitPoints()) + " -> 77/" +
+                         std::to_string(stored.maxHitPoints()) + "\n");
   EXPECT_EQ(readFileBytes(game(0)), before);
   EXPECT_FALSE(fs::exists(backup()));
 }
 
 TEST_F(PartyEditsTest, NoBackupWritesWithoutACopy) {
-  const ApplyRun run = apply(R"({"characters": [{"index": 1, "attributes": {"Piety": 18}}]})", game(0),
-                             {4, false, false});
+  const ApplyRun run =
+      apply(R"({"characters": [{"index": 1, "attributes": {"Piety": 18}}]})", game(0), {4, false, false});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "Saved \"" + game(0).string() + "\"\n");
   EXPECT_FALSE(fs::exists(backup()));
@@ -235,7 +254,8 @@ TEST_F(PartyEditsTest, AFileChangedBetweenReadAndWriteIsNotWritten) {
   const PartyWriteOptions options;
   loadForWrite(state, game(0).string(), options);
   data::PartyRecords edited = state.records;
-  ASSERT_TRUE(applyPartyEdits(R"({"characters": [{"index": 1, "hitPoints": {"current": 9}}]})", edited, 4).empty());
+  ASSERT_TRUE(
+      applyPartyEdits(R"({"characters": [{"index": 1, "hitPoints": {"current": 9}}]})", edited, 4).empty());
 
   Bytes meanwhile = readFileBytes(game(0));
   meanwhile[recordStart(meanwhile, 4) + 368] ^= 0xFF;

@@ -1,8 +1,7 @@
 // The commands that write a saved game from the shell, in the real binary: --apply with
 // the edits on standard input, --copy-character, and the command lines they refuse.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -31,8 +30,8 @@ std::string fileText(const std::filesystem::path& file) {
 // Runs v7edit in dir with the arguments (shell words), input on its standard input.
 ShellRun runEditor(const std::filesystem::path& dir, const std::string& args, const std::string& input = "") {
   std::ofstream(dir / "stdin.txt", std::ios::binary) << input;
-  const std::string command = "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args +
-                              " <stdin.txt >stdout.txt 2>stderr.txt";
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args + " <stdin.txt >stdout.txt 2>stderr.txt";
   const int raw = std::system(command.c_str());
   ShellRun run;
   run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -61,7 +60,8 @@ TEST(PartyEditsCommand, AppliesEditsFromStandardInput) {
   const ShellRun refused = runEditor(game.dir(), "--apply - GAME1.DBS",
                                      R"({"characters": [{"index": 3, "hitPoints": {"current": 40000}}]})");
   EXPECT_EQ(refused.status, 2);
-  EXPECT_NE(refused.err.find("characters[0].hitPoints.current: 40000 is outside 1 to 32767"), std::string::npos)
+  EXPECT_NE(refused.err.find("characters[0].hitPoints.current: 40000 is outside 1 to 32767"),
+            std::string::npos)
       << refused.err;
   EXPECT_EQ(refused.out, "");
 }
