@@ -64,6 +64,11 @@ expect_completion() {  # expected (lines joined by blanks), then the words
 }
 expect_completion "--print" v7edit --pri
 expect_completion "1 2 3 4" v7edit --print --party ""
+expect_completion "--party=2" v7edit --party=2
+expect_completion "1 2 3 4" v7edit --copy-character --party=2 GAME1.DBS ""
+expect_completion "1 2 3 4" v7edit --party =
+expect_completion "1 2 3 4" v7edit --party = ""
+expect_completion "1 2 3 4" v7edit --copy-character --party = 2 GAME1.DBS ""
 expect_completion "GAME1.DBS camp3.dbs saves" v7edit --print ""
 expect_completion "camp3.dbs" v7edit --diff GAME1.DBS c
 expect_completion "" v7edit -- --pri
