@@ -47,7 +47,8 @@ std::string numberedForm(const std::string& shown, int n) {
   for (const char c : shown.substr(0, 8)) {
     if (c != ' ') base += c;
   }
-  const std::string tail = "~" + std::to_string(n);
+  std::string tail = "~";  // appended: GCC 12 at -O3 takes a literal prepended to a temporary for an overlap
+  tail += std::to_string(n);
   base = base.substr(0, 8 - std::min<std::size_t>(tail.size(), 8)) + tail;
   const std::string extension(console::trimmedBlanks(shown.substr(9)));
   return extension.empty() ? base : base + "." + extension;
