@@ -70,10 +70,13 @@ void numberLookAlikes(SaveFileNames& names) {
     }
   }
   std::sort(toNumber.begin(), toNumber.end());
-  std::map<std::string, int> lastNumber;  // by the form numbered, so look-alikes count on
+  // Counted on per short form, not per display form: SAVE_000.DBS and SAVE_001.DBS both
+  // number as SAVE_0~n.DBS, and each group starting again at 1 would make thousands of
+  // such names take the square of their count.
+  std::map<std::string, int> lastNumber;
   for (const std::size_t i : toNumber) {
     const std::string shown = shownForm(names[i].listedName);
-    int& n = lastNumber[shown];
+    int& n = lastNumber[numberedForm(shown, 1)];
     std::string shortForm;
     do {
       shortForm = numberedForm(shown, ++n);
