@@ -63,4 +63,11 @@ void loadGame(EditorState& state, std::string_view name, int partySize) {
 
 bool hasUnsavedChanges(const EditorState& state) { return state.saveFile && !state.saveFile->holds(state.records); }
 
+bool isReadOnly(const EditorState& state) { return state.saveFile && state.saveFile->readOnly(); }
+
+std::string lossOfUnsavedChangesQuestion(const EditorState& state) {
+  if (!hasUnsavedChanges(state)) return "";
+  return "Unsaved changes to " + state.saveFileName + " will be lost. Load anyway? (Y/N) ";
+}
+
 }  // namespace app

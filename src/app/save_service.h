@@ -44,4 +44,16 @@ void loadGame(EditorState& state, std::string_view name, int partySize);
 // Whether records 1 to partySize differ from those last loaded or saved.
 bool hasUnsavedChanges(const EditorState& state);
 
+// Asked before a load would replace records that hold unsaved changes; empty when
+// nothing would be lost, so that nothing is asked.
+std::string lossOfUnsavedChangesQuestion(const EditorState& state);
+
+// Whether the open saved game can never be saved to (opened read-only).
+bool isReadOnly(const EditorState& state);
+
+// The marks the screens show beside the saved game's name: while it has unsaved
+// changes, and for as long as a game opened read-only is open.
+inline constexpr std::string_view kUnsavedMark = "*";
+inline constexpr std::string_view kReadOnlyMark = "read-only";
+
 }  // namespace app

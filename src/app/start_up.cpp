@@ -97,9 +97,13 @@ void startUp(console::Console& con, EditorState& state) {
   state.debugMode = false;
   loadItems(state, databases);
 
-  // Without a name on the command line the user picks one; Esc there ends the program.
-  if (state.saveFileName.empty()) chooser::chooseAtStartUp(con, state);
-  loadCharacters(state);
+  // Without a name on the command line the user picks one, and may pick again when it
+  // cannot be loaded; Esc there ends the program.
+  if (state.saveFileName.empty()) {
+    chooser::chooseAtStartUp(con, state);
+  } else {
+    loadCharacters(state);
+  }
   state.currentIndex = 1;
   sheet::runSheet(con, state);
 }

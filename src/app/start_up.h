@@ -21,8 +21,9 @@ std::filesystem::path databaseDirectory(const EditorState& state);
 
 // Makes a file-size limit a failed write rather than a kill, loads the databases (see
 // databaseDirectory, with a notice when they are not the current directory's) and the
-// saved game named by the state's saveFileName, then runs the sheet. A saved game that cannot be loaded is a console::FileError; the
-// program otherwise ends by app::ProgramEnd.
+// saved game named by the state's saveFileName, or picked in the chooser without one,
+// then runs the sheet. A saved game named that cannot be loaded is a
+// console::FileError; the program otherwise ends by app::ProgramEnd.
 void startUp(console::Console& con, EditorState& state);
 
 // The messages shown when SCENARIO.DBS is missing: from the current directory, where

@@ -6,8 +6,11 @@
 
 #include "app/program_end.h"
 #include "app/save_service.h"
+#include "console/bottom_rows.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
+#include "console/row_prompt.h"
+#include "console/yes_no_question.h"
 
 namespace chooser {
 
@@ -99,6 +102,9 @@ void pageRedraw(SaveFileChooser& run) {
 }
 
 std::string notListed(const console::FileError& error) { return std::string("Not listed: ") + error.what(); }
+
+// The message of a load that failed, for the screen: file names are UTF-8 on disk.
+std::string notLoaded(const console::FileError& error) { return cp437::fromUtf8(std::string("Not loaded: ") + error.what()); }
 
 Next move(SaveFileChooser& run, KeyCode key) {
   const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
@@ -204,12 +210,29 @@ void chooseAtStartUp(console::Console& con, app::EditorState& state) {
     endWithUnlistedDirectory(con, error);
   }
   if (saveFileNames.empty()) endWithNoFiles(con);
-  const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kEndProgram);
-  if (!picked) {
-    con.clearScreen();
-    throw app::ProgramEnd{0, ""};
+  // A file that cannot be loaded says why on the bottom rows, and the list stays up, the
+  // highlight where it was, for another pick.
+  int start = 1;
+  while (true) {
+    const auto picked = chooseSaveFile(con, state, saveFileNames, start, WhenEmpty::kEndProgram);
+    if (!picked) {
+      con.clearScreen();
+      throw app::ProgramEnd{0, ""};
+    }
+    try {
+      app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.partySize);
+      return;
+    } catch (const console::FileError& error) {
+      console::showOnBottomRows(con, console::prompt_row::kQuestion, {notLoaded(error)});
+      con.setColor(kPlain.foreground, kPlain.background);
+      start = *picked;
+    }
   }
-  app::setSaveFileName(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName);
+}
+
+bool agreesToLoseUnsavedChanges(console::Console& con, const app::EditorState& state) {
+  const std::string question = app::lossOfUnsavedChangesQuestion(state);
+  return question.empty() || console::askYesNo(con, console::prompt_row::kQuestion, {cp437::fromUtf8(question)});
 }
 
 void chooseFromSheet(console::Console& con, app::EditorState& state) {
@@ -225,7 +248,7 @@ void chooseFromSheet(console::Console& con, app::EditorState& state) {
     return;
   }
   const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kKeepSheet);
-  if (!picked) return;
+  if (!picked || !agreesToLoseUnsavedChanges(con, state)) return;
   try {
     app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.partySize);
   } catch (const console::FileError& error) {

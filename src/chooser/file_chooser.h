@@ -54,15 +54,22 @@ std::span<const console::KeyBinding<SaveFileChooser>> chooserKeys();
 std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state,
                                   SaveFileNames& saveFileNames, int start, WhenEmpty whenEmpty);
 
-// Start-up without a name: the explanatory text and the chooser. Names the saved game
-// after the picked file (upper case, found by its real name); ends the program (app::ProgramEnd, status 0) on Esc,
-// with a cleared screen, and with "No files" when nothing qualifies; a directory that
-// cannot be read ends it with status 1 and the reason.
+// Start-up without a name: the explanatory text and the chooser, and the picked file
+// loaded with the state's partySize and currentIndex 1. A file that cannot be loaded
+// says why on the bottom rows, and the list is up again for another pick. Ends the
+// program (app::ProgramEnd, status 0) on Esc, with a cleared screen, and with "No
+// files" when nothing qualifies; a directory that cannot be read ends it with status
+// 1 and the reason.
 void chooseAtStartUp(console::Console& con, app::EditorState& state);
 
 // The sheet's F command: the chooser over the sheet, then the picked file loaded with
-// currentIndex 1. Esc, an empty list or a file that cannot be loaded leave the file,
-// the records and the sheet as they were, the last two with a notice.
+// currentIndex 1, once the user agrees to lose any unsaved changes. Esc, no such
+// agreement, an empty list or a file that cannot be loaded leave the file, the
+// records and the sheet as they were, the last two with a notice.
 void chooseFromSheet(console::Console& con, app::EditorState& state);
+
+// True when a load may replace the records: they hold no unsaved changes, or the user
+// answers Y to the question about losing them, asked on the bottom rows.
+bool agreesToLoseUnsavedChanges(console::Console& con, const app::EditorState& state);
 
 }  // namespace chooser

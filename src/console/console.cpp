@@ -34,6 +34,13 @@ std::string fitted(std::string_view text, int width) {
   return field;
 }
 
+std::string shortenedFromLeft(std::string_view name, std::size_t room) {
+  constexpr std::string_view kMark = "...";
+  if (name.size() <= room) return std::string(name);
+  if (room <= kMark.size()) return std::string(name.substr(name.size() - room));
+  return std::string(kMark) + std::string(name.substr(name.size() - (room - kMark.size())));
+}
+
 void Console::clearScreen() { screen_.clear(); }
 
 void Console::locate(int row, int column) { screen_.setPosition(row, column); }

@@ -80,5 +80,8 @@ std::string toUpper(std::string_view text);
 std::string_view trimmedBlanks(std::string_view text);
 // The text cut to width characters or filled with blanks up to it: a field of a row.
 std::string fitted(std::string_view text, int width);
+// A name too long for its room, cut to "..." and its end, the part that tells two
+// files apart; at most room characters.
+std::string shortenedFromLeft(std::string_view name, std::size_t room);
 
 }  // namespace console

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/save_service.h"
 #include "console/code_page_437.h"
 #include "console/number_format.h"
 #include "inventory/slot_image.h"
@@ -54,6 +55,23 @@ void drawLabels(Console& con, const app::EditorState& state) {
   con.printText(cp437::fromUtf8("│Sort by ") + (state.sortByIndex ? "Index" : "Original Number"));
   con.locate(13, 60);
   con.printText(std::string("Debug Mode=") + (state.debugMode ? "On" : "Off"));
+}
+
+// Row 1 is full, so the saved game's marks go on the rule below it, at its right end
+// and clear of the "│" of column 28, as the sheet's title row shows them.
+constexpr int kMarksFirstColumn = 30;
+constexpr int kMarksLastColumn = 78;
+
+void drawGameMarks(Console& con, const app::EditorState& state) {
+  const bool readOnly = app::isReadOnly(state);
+  const bool unsaved = app::hasUnsavedChanges(state);
+  if (!readOnly && !unsaved) return;
+  const std::string before = std::string(" ") + (readOnly ? std::string(app::kReadOnlyMark) + " " : "") + "Saved Game:";
+  const std::string after = std::string(unsaved ? app::kUnsavedMark : "") + " ";
+  const std::size_t room = kMarksLastColumn - kMarksFirstColumn + 1 - before.size() - after.size();
+  const std::string marks = before + console::shortenedFromLeft(state.saveFileName, room) + after;
+  con.locate(2, kMarksLastColumn + 1 - static_cast<int>(marks.size()));
+  con.printText(marks);
 }
 
 void drawSlotNumber(Console& con, int s, bool underCursor) {
@@ -118,6 +136,7 @@ void drawInventoryScreen(Console& con, const app::EditorState& state, const Inve
   for (int s = kPrimaryRows + 1; s <= kSlotCount; ++s) drawSlotRow(con, state, views, s);
   drawCommandLines(con);
   drawLabels(con, state);
+  drawGameMarks(con, state);
   drawSlotNumber(con, state.currentSlot, true);
 }
 

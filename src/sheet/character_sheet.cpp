@@ -6,6 +6,7 @@
 #include <array>
 #include <string>
 
+#include "app/save_service.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/number_format.h"
@@ -69,13 +70,9 @@ std::size_t titleCellsUpTo(const Console& con, int lastColumn) {
   return cells > 0 ? static_cast<std::size_t>(cells) : 0;
 }
 
-// A name too long for its room keeps its end, the part that tells two files apart.
-std::string shortenedFromLeft(const std::string& name, std::size_t room) {
-  const std::string mark = "...";
-  if (name.size() <= room) return name;
-  if (room <= mark.size()) return name.substr(name.size() - room);
-  return mark + name.substr(name.size() - (room - mark.size()));
-}
+// Right after the 7-byte name, in the blanks before "Saved Game:", so that it reads
+// "read-only Saved Game:..." and the name keeps its room.
+constexpr int kReadOnlyMarkColumn = 15;
 
 // Beside a file whose name differs only in case the upper-case name would fit both, so
 // the open file is named as it is on disk.
@@ -92,13 +89,21 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
   con.printText('[' + console::bareDigits(state.currentIndex) + "/" +
                 console::bareDigits(state.partySize) + "] ");
   con.printText(c.name());
+  if (app::isReadOnly(state)) {
+    con.locate(1, kReadOnlyMarkColumn);
+    con.printText(app::kReadOnlyMark);
+  }
   con.tabTo(25);
   con.printText("Saved Game:");
-  // Ending by column 49 of row 2 keeps the tab to column 50 on row 2.
-  con.printText(shortenedFromLeft(titleFileName(state), titleCellsUpTo(con, 49)));
+  // Ending by column 49 of row 2 keeps the tab to column 50 on row 2; the mark of
+  // unsaved changes follows the name within that room.
+  const std::string_view unsaved = app::hasUnsavedChanges(state) ? app::kUnsavedMark : "";
+  const std::size_t room = titleCellsUpTo(con, 49);
+  con.printText(console::shortenedFromLeft(titleFileName(state), room > unsaved.size() ? room - unsaved.size() : 0));
+  con.printText(unsaved);
   con.tabTo(50);
   con.printText("Path:");
-  con.printText(shortenedFromLeft(state.savePath, titleCellsUpTo(con, console::kColumns)), true);
+  con.printText(console::shortenedFromLeft(state.savePath, titleCellsUpTo(con, console::kColumns)), true);
 }
 
 void drawIdentity(Console& con, const CharacterRecord& c) {

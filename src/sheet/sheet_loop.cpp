@@ -30,14 +30,16 @@ Next setSavePath(SheetContext& c, KeyCode) {
   return Next::kRedraw;
 }
 
-// A new party size reloads every record from the file; a size the record table cannot
-// hold, or a file too short for it, changes nothing.
+// A new party size reloads every record from the file, once the user agrees to lose
+// the unsaved changes; a size the record table cannot hold, or a file too short for
+// it, changes nothing.
 Next setPartySize(SheetContext& c, KeyCode) {
   EditorState& state = c.state;
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
   const std::int16_t size = c.con.promptNumber("Enter New Number of Characters").value_or(0);
   if (size < 1 || size > data::kMaxPartySize) return Next::kRedraw;
+  if (!chooser::agreesToLoseUnsavedChanges(c.con, state)) return Next::kRedraw;
   try {
     app::loadGame(state, state.saveFileSpelling(), size);
   } catch (const console::FileError& error) {

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 
 #include "app/program_end.h"
+#include "app/save_service.h"
 #include "app/start_up.h"
 #include "console/code_page_437.h"
+#include "console/faulty_file_calls.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
 #include "sheet/sheet_loop.h"
@@ -51,8 +54,9 @@ class ChooserTest : public ::testing::Test {
   }
   void TearDown() override { fs::current_path(previous); }
 
+  // Each as long as a party, so that a file picked at start-up loads.
   void make(std::initializer_list<const char*> files) {
-    for (const char* file : files) std::ofstream(file) << "x";
+    for (const char* file : files) std::ofstream(file) << std::string(584 * 4, 'x');
   }
   std::optional<int> choose(int start = 1, WhenEmpty whenEmpty = WhenEmpty::kEndProgram) {
     names = buildSaveFileList(state);
@@ -330,16 +334,56 @@ TEST_F(StartUpChooserTest, StartUpWithoutANameRunsTheChooserThenTheSheet) {
   EXPECT_EQ(shown().rowText(1, 25, 44), "Saved Game:GAME1.DBS");
 }
 
-// A picked file that cannot be loaded is refused as one named on the command line is.
-TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedIsRefused) {
+// A picked file that cannot be loaded says why on the bottom rows, and the list is up
+// again with the highlight on it, for Esc or another pick.
+TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedSaysWhyAndListsAgain) {
   sample::writeSampleGame(".");
   std::ofstream("AAA.DBS") << "too short for a party";
-  keys.press(console::ordinaryKey(13));
-  try {
-    app::startUp(con, state);
-    ADD_FAILURE() << "the short file was loaded";
-  } catch (const console::FileError& error) {
-    EXPECT_NE(std::string(error.what()).find("AAA.DBS"), std::string::npos) << error.what();
+  // The list: AAA.DBS, CAMP3.DBS, GAME1.DBS, QUEST2.DBS.
+  test_support::FaultyFileCalls unreadable;
+  unreadable.refusedName = "QUEST2.DBS";
+  unreadable.refuseWritingWith = EACCES;
+  unreadable.refuseReadingWith = EACCES;
+  struct Case {
+    const char* what;
+    int position;
+    console::Keystroke toAnother;  // from the refused name to one that loads
+    const char* reason;
+    int loadedGame;
+  };
+  const Case cases[] = {
+      {"too short", 1, console::extendedKey(scan::kDown), "Not loaded: \"AAA.DBS\" is too short", 2},
+      {"unreadable", 4, console::extendedKey(scan::kUp), "Not loaded: cannot open \"QUEST2.DBS\"", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const bool pickAnother : {true, false}) {
+      SCOPED_TRACE(pickAnother ? "another picked" : "Esc");
+      state = app::EditorState{};
+      state.fileCalls = &unreadable;
+      keys = ScriptedBackend{};
+      con.clearScreen();
+      for (int i = 1; i < c.position; ++i) keys.pressExtended(scan::kDown);
+      keys.press(console::ordinaryKey(13));
+      if (pickAnother) {
+        keys.press(c.toAnother).press(console::ordinaryKey(13));
+        EXPECT_THROW(app::startUp(con, state), console::InputClosed);  // the sheet, waiting
+        EXPECT_EQ(state.records[0], sample::character(c.loadedGame, 1));
+        EXPECT_EQ(state.currentIndex, 1);
+      } else {
+        keys.press(console::ordinaryKey(27));
+        const auto end = endOf([&] { chooseAtStartUp(con, state); });
+        ASSERT_TRUE(end.has_value());
+        EXPECT_EQ(end->exitCode, 0);
+        EXPECT_FALSE(state.saveFile.has_value());
+        // The screen as Esc found it: the reason under the list, the refused name lit.
+        const console::Screen& atEsc = keys.shown();
+        EXPECT_TRUE(atEsc.rowText(23).starts_with(c.reason)) << atEsc.rowText(23);
+        EXPECT_EQ(atEsc.cell(1 + c.position, 66).fg, 9);
+        EXPECT_EQ(atEsc.cell(1 + c.position, 66).bg, 7);
+      }
+      state = app::EditorState{};  // closes the file before the calls go
+    }
   }
 }
 
@@ -410,6 +454,49 @@ TEST_F(SheetChooserTest, NothingToChooseFromTheSheetKeepsTheEdits) {
     EXPECT_EQ(state.currentIndex, 3);
     EXPECT_EQ(state.records, before);
     state.notice.clear();
+  }
+}
+
+// # and F would replace the records: with unsaved edits they ask first, and only Y
+// loads; without edits nothing is asked.
+TEST_F(SheetChooserTest, ALoadOverUnsavedEditsAsksFirst) {
+  struct Case {
+    const char* what;
+    char command;
+    bool edited;
+    const char* answer;  // typed after the command's own keys; "" when no question comes
+    bool loads;
+  };
+  const Case cases[] = {
+      {"# without edits", '#', false, "", true},   {"# edited, N", '#', true, "n", false},
+      {"# edited, Esc", '#', true, "\x1b", false}, {"# edited, Y", '#', true, "Y", true},
+      {"F without edits", 'F', false, "", true},   {"F edited, N", 'F', true, "N", false},
+      {"F edited, y", 'F', true, "y", true},
+  };
+  const std::string question = "Unsaved changes to GAME1.DBS will be lost. Load anyway? (Y/N)";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state = app::EditorState{};
+    state.saveFileName = "GAME1.DBS";
+    app::loadCharacters(state);
+    state.currentIndex = 3;
+    if (c.edited) state.records[2].bytes[24] ^= 0xFF;
+    const data::PartyRecords before = state.records;
+    keys = ScriptedBackend{};
+    if (c.command == '#') {
+      keys.typeLine("4");
+    } else {
+      keys.pressExtended(scan::kDown).pressExtended(scan::kDown).press(console::ordinaryKey(13));  // QUEST2.DBS
+    }
+    keys.type(c.answer);
+    sheet::runSheetCommand(con, state, static_cast<std::uint8_t>(c.command));
+    EXPECT_TRUE(keys.exhausted());
+    EXPECT_EQ(keys.shown().rowText(23).starts_with(question), *c.answer != '\0') << keys.shown().rowText(23);
+    const int game = c.loads && c.command == 'F' ? 1 : 0;
+    EXPECT_EQ(state.saveFileName, game == 1 ? "QUEST2.DBS" : "GAME1.DBS");
+    EXPECT_EQ(state.currentIndex, c.loads ? 1 : 3);
+    EXPECT_EQ(state.records[2], c.loads ? sample::character(game, 3) : before[2]);
+    EXPECT_EQ(app::hasUnsavedChanges(state), !c.loads);
   }
 }
 

@@ -97,9 +97,28 @@ TEST(Opening, TheGamesItemDatabaseIsNeverWrittenAsASavedGame) {
       ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
     }
     EXPECT_EQ(readFileBytes(scenario), original);
+    EXPECT_EQ(session.rowText(1, 15, 47), "read-only Saved Game:SCENARIO.DBS") << "said for as long as it is open";
     EXPECT_TRUE(quitWithoutSaving(session));
     EXPECT_EQ(readFileBytes(scenario), original);
   }
+}
+
+// A file picked at start-up that cannot be loaded says why, and the list is there for
+// another pick.
+TEST(Opening, APickAtStartUpThatCannotBeLoadedLeadsBackToTheList) {
+  SampleGame game;
+  writeFileBytes(game.dir() / "AAA.DBS", std::vector<unsigned char>(100, 7));
+  TerminalSession session(editorOptions(game.dir(), {}));
+  ASSERT_TRUE(session.waitForText("AAA     .DBS")) << session.dump();
+  session.send("\r");
+  ASSERT_TRUE(session.waitFor([&] { return session.rowText(23).starts_with("Not loaded: \"AAA.DBS\" is too short"); }))
+      << session.dump();
+  EXPECT_TRUE(session.running());
+  session.pressKey(VTERM_KEY_DOWN);  // CAMP3.DBS
+  session.send("\r");
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  EXPECT_EQ(session.rowText(1, 25, 44), "Saved Game:CAMP3.DBS");
+  EXPECT_TRUE(quitWithoutSaving(session));
 }
 
 }  // namespace

@@ -4,8 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+
+#include "app/save_service.h"
 #include "console/code_page_437.h"
+#include "console/faulty_file_calls.h"
 #include "inventory/inventory_fixture.h"
+#include "support/file_bytes.h"
 
 namespace {
 
@@ -46,6 +51,39 @@ TEST_F(InventoryScreen, HeadingRulesLabelsAndCommandLines) {
   state.debugMode = true;
   draw();
   EXPECT_EQ(row(13), "∩«Pack─────────────────────│Sort by Original Number────────Debug Mode=On───────ε");
+}
+
+// The rule under the heading carries the saved game's marks, as the sheet's title row
+// does: nothing while the game is writable and as loaded.
+TEST_F(InventoryScreen, TheRuleUnderTheHeadingMarksUnsavedChangesAndAReadOnlyGame) {
+  struct Case {
+    const char* what;
+    bool edited;
+    bool readOnly;
+    std::string marks;  // ending at column 78, before "─ε"
+  };
+  const Case cases[] = {
+      {"writable, as loaded", false, false, ""},
+      {"edited", true, false, " Saved Game:GAME1.DBS* "},
+      {"read-only", false, true, " read-only Saved Game:GAME1.DBS "},
+      {"read-only and edited", true, true, " read-only Saved Game:GAME1.DBS* "},
+  };
+  test_support::writeFileBytes(dir / "GAME1.DBS", test_support::Bytes(584 * 4, 0));
+  test_support::FaultyFileCalls writingRefused;
+  writingRefused.refuseWritingWith = EACCES;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
+    app::openSavedGame(state, dir / "GAME1.DBS", 4);
+    state.saveFileName = "GAME1.DBS";
+    if (c.edited) state.records[3].bytes[24] = 9;
+    draw();
+    const std::size_t dashes = 50 - c.marks.size();
+    std::string expected = "∩«Primary" + cp437::toUtf8(cp437::repeated("─", 18)) + "│";
+    expected += cp437::toUtf8(cp437::repeated("─", static_cast<int>(dashes))) + c.marks + "─ε";
+    EXPECT_EQ(row(2), expected);
+    state.saveFile.reset();  // closed before the calls it was opened with go
+  }
 }
 
 TEST_F(InventoryScreen, SlotRowsInBothNameViews) {

@@ -76,6 +76,19 @@ TEST_F(SheetLoopTest, BackslashRestoresPointsOfTheCurrentCharacterOnly) {
   EXPECT_EQ(state.records[0], sample::character(0, 1));
 }
 
+// The mark of unsaved changes comes with the first edit and goes with the save.
+TEST_F(SheetLoopTest, TheUnsavedMarkLastsUntilTheSave) {
+  const std::string title = "Saved Game:" + state.saveFileName;
+  keys.type("H").typeLine("123");
+  run();
+  EXPECT_EQ(shownRow(1).substr(24, title.size() + 1), title + "*");
+  keys = ScriptedBackend{};
+  keys.type("\x1bS ");  // save, then any key back to the sheet
+  run();
+  EXPECT_NE(fileBytes(), original);
+  EXPECT_EQ(shownRow(1).substr(24, title.size() + 1), title + " ");
+}
+
 TEST_F(SheetLoopTest, PartySizeCommand) {
   struct Case { const char* name; const char* typed; int size; bool reloaded; };
   const Case cases[] = {
@@ -96,7 +109,7 @@ TEST_F(SheetLoopTest, PartySizeCommand) {
     state.currentIndex = 2;
     ScriptedBackend script;
     console::Console console(script);
-    script.type("#").typeLine(c.typed);
+    script.type("#").typeLine(c.typed).type("y");  // Y: lose the edit
     EXPECT_THROW(runSheet(console, state), console::InputClosed);
     EXPECT_EQ(state.partySize, c.size);
     // Reloaded, record 1 is the first of the last c.size records of the file.
@@ -115,7 +128,7 @@ TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
   state.partySize = 2;
   app::loadCharacters(state);
   state.records[1].setByte(0, 'Q');
-  keys.type("+#").typeLine("3");
+  keys.type("+#").typeLine("3").type("y");  // Y: lose the edit
   run();
   EXPECT_EQ(state.partySize, 2);
   EXPECT_EQ(state.currentIndex, 2);

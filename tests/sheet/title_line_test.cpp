@@ -3,11 +3,15 @@
 // shortened from the left.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
+#include "console/faulty_file_calls.h"
 #include "console/scripted_backend.h"
 #include "sheet/character_sheet.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
 
 namespace sheet {
 namespace {
@@ -73,6 +77,50 @@ TEST(TitleLine, LongSavePathIsShortenedFromTheLeft) {
   const std::string path = std::string(200, 'a') + "/SAVES";
   const std::vector<std::string> rows = sheetRows("GAME1.DBS", path);
   EXPECT_EQ(rows[0].substr(49, 31), "Path:..." + path.substr(path.size() - 103, 23));
+}
+
+// Unsaved changes put a mark after the file name, and a game opened read-only says so
+// before "Saved Game:" for as long as it is open; a writable game as loaded shows the
+// row as it always was.
+TEST(TitleLine, MarksUnsavedChangesAndAReadOnlyGame) {
+  struct Case {
+    const char* what;
+    bool edited;
+    bool readOnly;
+    std::string row1;  // columns 1 to 55
+  };
+  const std::string name(7, ' ');
+  const Case cases[] = {
+      {"writable, as loaded", false, false, "[1/4] " + name + "           Saved Game:GAME1.DBS     Path: "},
+      {"edited", true, false, "[1/4] " + name + "           Saved Game:GAME1.DBS*    Path: "},
+      {"read-only", false, true, "[1/4] " + name + " read-only Saved Game:GAME1.DBS     Path: "},
+      {"read-only and edited", true, true, "[1/4] " + name + " read-only Saved Game:GAME1.DBS*    Path: "},
+  };
+  const test_support::TempDir dir{"title"};
+  test_support::writeFileBytes(dir / "GAME1.DBS", test_support::Bytes(584 * 4, ' '));
+  test_support::FaultyFileCalls writingRefused;
+  writingRefused.refuseWritingWith = EACCES;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    app::EditorState state;
+    state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
+    app::openSavedGame(state, dir / "GAME1.DBS", 4);
+    state.saveFileName = "GAME1.DBS";
+    if (c.edited) state.records[2].bytes[24] = 9;
+    console::ScriptedBackend keys;
+    console::Console con(keys);
+    drawSheet(con, state);
+    EXPECT_EQ(con.screen().rowText(1, 1, 55), c.row1);
+  }
+  // A name that fills its room gives way to the mark from the left.
+  app::EditorState state;
+  app::openSavedGame(state, dir / "GAME1.DBS", 4);
+  state.saveFileName = nameOfLength(94);
+  state.records[0].bytes[24] = 9;
+  console::ScriptedBackend keys;
+  console::Console con(keys);
+  drawSheet(con, state);
+  EXPECT_EQ(con.screen().rowText(1, 36, 80), "..." + state.saveFileName.substr(94 - 90, 42));
 }
 
 }  // namespace
