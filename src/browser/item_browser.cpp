@@ -69,8 +69,6 @@ Next abort(BrowserSession& s, KeyCode) {
   return Next::kLeave;
 }
 
-Next redrawRows(BrowserSession&, KeyCode) { return Next::kListRows; }
-
 // Asks on row 25 for a part of a name; nothing typed looks for the last text again, and
 // Esc looks for nothing. A text no name holds leaves the cursor and says so there.
 Next find(BrowserSession& s, KeyCode) {
@@ -113,7 +111,7 @@ constexpr auto kBrowserKeys = console::keyRows(
     keyRow(console::key::kEsc, "[Esc]", abort),
     keyRow(console::key::kEnter, "[Enter]", accept),
     // Any other key changes nothing; the rows are drawn again all the same.
-    keyRow(console::kAnyOtherKey, "", redrawRows));
+    console::otherKeysRow<Next::kListRows, BrowserSession>());
 
 void redrawList(BrowserSession& s) {
   drawBrowserList(s.screen);

@@ -67,6 +67,18 @@ constexpr std::array<KeyBinding<Context>, 2> eitherCase(char upper, std::string_
   return {{{static_cast<KeyCode>(upper), label, run}, {lower, {}, run}}};
 }
 
+// A handler for keys that change nothing: the screen only does what `next` says.
+template <Next next, typename Context>
+Next answer(Context&, KeyCode) {
+  return next;
+}
+
+// The row for every key no row before it takes, answering `next`.
+template <Next next, typename Context>
+constexpr std::array<KeyBinding<Context>, 1> otherKeysRow() {
+  return keyRow<Context>(kAnyOtherKey, {}, answer<next, Context>);
+}
+
 // Runs the first row for the key; nullopt when the key is no command of the table.
 template <typename Context>
 std::optional<Next> dispatch(std::span<const KeyBinding<Context>> table, KeyCode key,

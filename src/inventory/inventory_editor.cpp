@@ -70,8 +70,6 @@ Next showHelpPages(InventoryContext& c, KeyCode) {
   return Next::kEverything;
 }
 
-Next leave(InventoryContext&, KeyCode) { return Next::kLeave; }
-
 using console::eitherCase;
 using console::keyRow;
 
@@ -97,8 +95,8 @@ constexpr auto kCommands = console::keyRows(
     eitherCase('C', "", copyToExtraDatabase),
     eitherCase('A', "A", addItems),
     keyRow('?', "", showHelpPages),
-    keyRow(key::kEsc, "ESC", leave),
-    keyRow(key::kTab, "Tab", leave));
+    keyRow(key::kEsc, "ESC", console::answer<Next::kLeave, InventoryContext>),
+    keyRow(key::kTab, "Tab", console::answer<Next::kLeave, InventoryContext>));
 
 void drawEverything(InventoryContext& c) { drawInventoryScreen(c.con, c.state, c.views); }
 // A cursor move repaints the two slot numbers only, so walking the list costs no redraw.

@@ -199,16 +199,17 @@ void drawPage(HelpPager& p) {
   p.console.printText(kHint);
 }
 
-// Esc leaves the page on the screen; passing the last page leaves it cleared.
-Next leave(HelpPager&, console::KeyCode) { return Next::kLeave; }
+// Passing the last page leaves the screen cleared.
 Next turnPage(HelpPager& p, console::KeyCode) {
   if (++p.page <= kHelpPageCount) return Next::kEverything;
   p.console.clearScreen();
   return Next::kLeave;
 }
 
-constexpr auto kPagerKeys = console::keyRows(console::keyRow(console::key::kEsc, "Esc", leave),
-                                             console::keyRow(console::kAnyOtherKey, "", turnPage));
+// Esc leaves with the page on the screen.
+constexpr auto kPagerKeys =
+    console::keyRows(console::keyRow(console::key::kEsc, "Esc", console::answer<Next::kLeave, HelpPager>),
+                     console::keyRow(console::kAnyOtherKey, "", turnPage));
 constexpr console::Redraws<HelpPager> kPagerDraws{drawPage};
 
 }  // namespace

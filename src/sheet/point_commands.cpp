@@ -20,7 +20,6 @@ using data::CharacterRecord;
 using data::Realm;
 
 using console::prompt_row::kNumber;
-using console::prompt_row::kQuestion;
 constexpr int kMaxAttribute = 255;
 
 constexpr std::string_view kNumberPrefix = "Enter Number for ";
@@ -68,9 +67,6 @@ console::Next askRealm(RecordContext& c, console::KeyCode) {
   return console::Next::kLeave;
 }
 
-// A key that names no realm returns to the sheet with nothing asked.
-console::Next leave(RecordContext&, console::KeyCode) { return console::Next::kLeave; }
-
 using console::keyRow;
 
 // The keys the realm question shows, one per realm.
@@ -78,16 +74,13 @@ constexpr auto kRealmKeys = console::keyRows(
     keyRow('F', "F", askRealm<Realm::kFire>), keyRow('W', "W", askRealm<Realm::kWater>),
     keyRow('A', "A", askRealm<Realm::kAir>), keyRow('E', "E", askRealm<Realm::kEarth>),
     keyRow('Y', "y", askRealm<Realm::kEye>), keyRow('C', "C", askRealm<Realm::kCross>),
-    keyRow(console::kAnyOtherKey, "", leave));
+    // A key that names no realm returns to the sheet with nothing asked.
+    console::otherKeysRow<console::Next::kLeave, RecordContext>());
 
 constexpr std::string_view kRealmQuestion =
     "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
 
-void drawRealmQuestion(RecordContext& c) {
-  c.console.clearBottomRows(3);
-  c.console.locate(kQuestion, 1);
-  c.console.printText(kRealmQuestion);
-}
+void drawRealmQuestion(RecordContext& c) { console::showQuestion(c.console, kRealmQuestion); }
 
 // editAttribute finds its row by the attribute's value.
 static_assert([] {

@@ -21,7 +21,6 @@ using console::KeyCode;
 using console::Next;
 using console::prompt_row::kFollowUp;
 using console::prompt_row::kNumber;
-using console::prompt_row::kQuestion;
 constexpr int kMaxSkill = 100;
 
 bool storable(int value) { return value >= 0 && value <= kMaxSkill; }
@@ -58,25 +57,20 @@ Next askOne(RecordContext& c, KeyCode) {
   return Next::kLeave;
 }
 
-// Any other key returns to the sheet with nothing changed.
-Next leave(RecordContext&, KeyCode) { return Next::kLeave; }
-
 using console::keyRow;
 
 // The menu's keys by upper-cased character; the labels are as the question shows them.
 constexpr auto kMenu = console::keyRows(
     keyRow('1', "1-4", askGroup<1>), keyRow('2', "1-4", askGroup<2>), keyRow('3', "1-4", askGroup<3>),
     keyRow('4', "1-4", askGroup<4>), keyRow('A', "A", askAll), keyRow('R', "R", askKnown),
-    keyRow('I', "I", askOne), keyRow(console::kAnyOtherKey, "", leave));
+    keyRow('I', "I", askOne),
+    // Any other key returns to the sheet with nothing changed.
+    console::otherKeysRow<Next::kLeave, RecordContext>());
 
 constexpr std::string_view kMenuQuestion =
     "Enter Area to max [1-4] or [A]ll or [I]ndividually or [R]aise Only Known:";
 
-void drawMenu(RecordContext& c) {
-  c.console.clearBottomRows(3);
-  c.console.locate(kQuestion, 1);
-  c.console.printText(kMenuQuestion);
-}
+void drawMenu(RecordContext& c) { console::showQuestion(c.console, kMenuQuestion); }
 
 }  // namespace
 
