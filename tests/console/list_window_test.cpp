@@ -36,6 +36,7 @@ TEST(ListGeometry, PagesAndScrollMarkOfTheWorkedFigures) {
       {"chooser first", chooserWindow(), 45, 1, {19, 3, 1, 1, 1}},
       {"chooser below half", chooserWindow(), 45, 22, {19, 3, 2, 20, 9}},    // 9.29
       {"chooser above half", chooserWindow(), 45, 23, {19, 3, 2, 20, 10}},   // 9.71
+      {"chooser a fraction above half", chooserWindow(), 45, 32, {19, 3, 2, 20, 14}},  // 13.51
       {"chooser last", chooserWindow(), 45, 45, {19, 3, 3, 39, 19}},
       // 3 x 19 / 38 = 1.5 exactly: to the even 2.
       {"chooser exact half up to even", chooserWindow(), 38, 3, {19, 2, 1, 1, 2}},
@@ -80,6 +81,7 @@ TEST(ApplyMovementKey, MovesAndRedrawLevelsAtTheEdges) {
   const ListRedraw list = ListRedraw::kList;
   const MovementCase cases[] = {
       {"Up at the top", browserWindow(), 570, key::kUp, 1, 1, list},
+      {"Up onto the top", browserWindow(), 570, key::kUp, 2, 1, page},
       {"Down at the bottom", browserWindow(), 570, key::kDown, 570, 570, list},
       {"Down off the last row of a page", browserWindow(), 570, key::kDown, 21, 22, page},
       {"Up off the first row of a page", browserWindow(), 570, key::kUp, 22, 21, page},
@@ -179,6 +181,7 @@ TEST(ListWindowFrame, LeftColumnIsCorrectedToFitAndKeepsTheCorrection) {
   } const cases[] = {
       {"fits", 65, 13, 65},
       {"right edge past 78", 70, 13, 65},
+      {"right edge one past 78", 66, 13, 65},
       {"wider than the screen", 5, 90, 1},
       {"left of column 1", -3, 10, 1},
   };
