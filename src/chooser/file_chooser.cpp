@@ -10,6 +10,7 @@
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
+#include "console/screen_loop.h"
 #include "console/yes_no_question.h"
 
 namespace chooser {
@@ -42,34 +43,12 @@ constexpr console::ColorPair kPlain{7, 9};
 // The mask stands on the top edge, this far right of the left corner.
 constexpr int kMaskOffset = 5;
 
-std::string fitted(std::string_view text, std::size_t length) {
-  std::string out(text.substr(0, length));
-  out.resize(length, ' ');
-  return out;
-}
-
-std::string_view trimmedBlanks(std::string_view text) {
-  const auto first = text.find_first_not_of(' ');
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 int listCount(const SaveFileChooser& run) { return static_cast<int>(run.saveFileNames.size()); }
 
 // Disk names are UTF-8; the screen is code page 437.
 std::string rowTextOf(const SaveFileChooser& run, int position) {
   const auto& name = run.saveFileNames[static_cast<std::size_t>(position - 1)];
   return formatFileName(cp437::fromUtf8(name.listedName));
-}
-
-// The opening steps, again after every Tab: frame, mask, highlight at start.
-void openWindow(SaveFileChooser& run) {
-  console::ListWindow& window = run.state.chooserWindow;
-  run.con.setColor(kPlain.foreground, kPlain.background);
-  run.mark = console::drawListFrame(run.con, window);
-  run.con.locate(window.topRow, window.leftColumn + kMaskOffset);
-  run.con.printText(run.state.fileMask);
-  run.cursorPosition = run.start;
 }
 
 void listRedraw(SaveFileChooser& run) {
@@ -86,6 +65,17 @@ void pageRedraw(SaveFileChooser& run) {
   console::fillListLines(window, count, run.cursorPosition,
                          [&run](int position) { return rowTextOf(run, position); });
   listRedraw(run);
+}
+
+// The opening steps, again after every Tab: frame, mask, highlight at start, the page.
+void openWindow(SaveFileChooser& run) {
+  console::ListWindow& window = run.state.chooserWindow;
+  run.con.setColor(kPlain.foreground, kPlain.background);
+  run.mark = console::drawListFrame(run.con, window);
+  run.con.locate(window.topRow, window.leftColumn + kMaskOffset);
+  run.con.printText(run.state.fileMask);
+  run.cursorPosition = run.start;
+  pageRedraw(run);
 }
 
 [[noreturn]] void endWithNoFiles(console::Console& con) {
@@ -108,7 +98,7 @@ std::string notLoaded(const console::FileError& error) { return cp437::fromUtf8(
 
 Next move(SaveFileChooser& run, KeyCode key) {
   const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
-  if (!movement) return Next::kStay;
+  if (!movement) return Next::kListRows;
   run.cursorPosition = movement->cursor;
   return console::nextAfter(*movement);
 }
@@ -134,8 +124,7 @@ Next switchMode(SaveFileChooser& run, KeyCode) {
     return Next::kLeave;
   }
   run.saveFileNames = std::move(rebuilt);
-  openWindow(run);  // the frame and its mode title anew; the page follows
-  return Next::kRedrawPage;
+  return Next::kEverything;  // the frame and its mode title anew
 }
 
 Next pick(SaveFileChooser& run, KeyCode) {
@@ -143,33 +132,34 @@ Next pick(SaveFileChooser& run, KeyCode) {
   return Next::kLeave;
 }
 
-Next leave(SaveFileChooser&, KeyCode) { return Next::kLeave; }
-
-using Binding = console::KeyBinding<SaveFileChooser>;
+using console::keyRow;
 
 // The list window says where each of the six movement keys takes the cursor. Only Tab
 // is named on the screen (at start-up, in the explanatory text).
-constexpr std::array<Binding, 9> kKeys = {{
-    {console::key::kUp, "", move},
-    {console::key::kDown, "", move},
-    {console::key::kPgUp, "", move},
-    {console::key::kPgDn, "", move},
-    {console::key::kHome, "", move},
-    {console::key::kEnd, "", move},
-    {console::key::kTab, "Tab", switchMode},
-    {console::key::kEnter, "", pick},
-    {console::key::kEsc, "", leave},
-}};
+constexpr auto kKeys = console::keyRows(
+    keyRow(console::key::kUp, "", move),
+    keyRow(console::key::kDown, "", move),
+    keyRow(console::key::kPgUp, "", move),
+    keyRow(console::key::kPgDn, "", move),
+    keyRow(console::key::kHome, "", move),
+    keyRow(console::key::kEnd, "", move),
+    keyRow(console::key::kTab, "Tab", switchMode),
+    keyRow(console::key::kEnter, "", pick),
+    keyRow(console::key::kEsc, "", console::answer<Next::kLeave, SaveFileChooser>),
+    // Any key that is none of the chooser's repaints the rows and changes nothing.
+    console::otherKeysRow<Next::kListRows, SaveFileChooser>());
+
+constexpr console::Redraws<SaveFileChooser> kRedraws{openWindow, pageRedraw, listRedraw};
 
 }  // namespace
 
 std::string formatFileName(std::string_view name) {
-  const std::string upper = console::toUpper(trimmedBlanks(name));
+  const std::string upper = console::toUpper(console::trimmedBlanks(name));
   const std::string_view text = upper;
   const auto point = text.find('.');
   const std::string_view base = text.substr(0, point);
   const std::string_view extension = point == std::string_view::npos ? std::string_view{} : text.substr(point + 1);
-  return fitted(base, kBaseLength) + "." + fitted(extension, kExtensionLength);
+  return console::fitted(base, kBaseLength) + "." + console::fitted(extension, kExtensionLength);
 }
 
 void printChooserIntro(console::Console& con) {
@@ -184,19 +174,7 @@ std::span<const console::KeyBinding<SaveFileChooser>> chooserKeys() { return kKe
 std::optional<int> chooseSaveFile(console::Console& con, app::EditorState& state, SaveFileNames& saveFileNames,
                                   int start, WhenEmpty whenEmpty) {
   SaveFileChooser run{con, state, saveFileNames, start, whenEmpty, start, console::ScrollMark{0}, std::nullopt};
-  openWindow(run);
-  pageRedraw(run);
-  while (true) {
-    const KeyCode key = con.waitForKey();
-    // Any key that is none of the chooser's repaints the rows and changes nothing.
-    const Next next = console::dispatch(chooserKeys(), key, run).value_or(Next::kStay);
-    if (next == Next::kLeave) break;
-    if (next == Next::kRedrawPage) {
-      pageRedraw(run);
-    } else {
-      listRedraw(run);
-    }
-  }
+  console::runScreen(con, chooserKeys(), run, kRedraws);
   con.setColor(kPlain.foreground, kPlain.background);
   return run.chosen;
 }

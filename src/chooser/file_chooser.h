@@ -44,7 +44,7 @@ struct SaveFileChooser {
   std::optional<int> chosen;
 };
 
-// The chooser's keys besides the six movement keys of the list window.
+// The chooser's key table, the list window's six movement keys among them.
 std::span<const console::KeyBinding<SaveFileChooser>> chooserKeys();
 
 // Runs the chooser on a list that is not empty, the highlight at start. Gives the

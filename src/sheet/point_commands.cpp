@@ -25,23 +25,22 @@ constexpr int kMaxAttribute = 255;
 constexpr std::string_view kNumberPrefix = "Enter Number for ";
 
 struct AttributeCommand {
-  std::uint8_t key;
   Attribute attribute;
   std::string_view prefix;
   std::string_view label;
 };
 
-// One row per sheet key, in record order. The Vitality prefix carries its stray 9 on
-// purpose: users know the prompt that way.
+// One row per attribute, in record order; the sheet's key table names each by its
+// key. The Vitality prefix carries its stray 9 on purpose: users know the prompt that way.
 constexpr std::array<AttributeCommand, data::kAttributeCount> kAttributeCommands = {{
-    {'S', Attribute::kStrength, kNumberPrefix, "Strength:"},
-    {'I', Attribute::kIntelligence, kNumberPrefix, "Intelligence:"},
-    {'P', Attribute::kPiety, kNumberPrefix, "Piety:"},
-    {'V', Attribute::kVitality, "Enter Nu9mber for ", "Vitality:"},
-    {'D', Attribute::kDexterity, kNumberPrefix, "Dexterity:"},
-    {'E', Attribute::kSpeed, kNumberPrefix, "Speed:"},
-    {'R', Attribute::kPersonality, kNumberPrefix, "Personality:"},
-    {'K', Attribute::kKarma, kNumberPrefix, "Karma:"},
+    {Attribute::kStrength, kNumberPrefix, "Strength:"},
+    {Attribute::kIntelligence, kNumberPrefix, "Intelligence:"},
+    {Attribute::kPiety, kNumberPrefix, "Piety:"},
+    {Attribute::kVitality, "Enter Nu9mber for ", "Vitality:"},
+    {Attribute::kDexterity, kNumberPrefix, "Dexterity:"},
+    {Attribute::kSpeed, kNumberPrefix, "Speed:"},
+    {Attribute::kPersonality, kNumberPrefix, "Personality:"},
+    {Attribute::kKarma, kNumberPrefix, "Karma:"},
 }};
 
 std::optional<std::int16_t> askOnRow(console::Console& console, int row, std::string_view prefix,
@@ -128,13 +127,6 @@ void editSpellPoints(console::Console& console, CharacterRecord& record) {
   RecordContext context{console, record};
   console::runScreen(console, realmQuestionKeys(), context, {drawRealmQuestion},
                      console::KeyRead::kUpperCaseChar);
-}
-
-std::optional<Attribute> attributeForKey(std::uint8_t upperCaseKey) {
-  for (const AttributeCommand& command : kAttributeCommands) {
-    if (command.key == upperCaseKey) return command.attribute;
-  }
-  return std::nullopt;
 }
 
 }  // namespace sheet

@@ -2,9 +2,6 @@
 // attribute (S I P V D E R K), all attributes (M) and one realm's spell points (L).
 #pragma once
 
-#include <cstdint>
-#include <optional>
-
 #include <span>
 
 #include "console/console.h"
@@ -31,8 +28,5 @@ void editSpellPoints(console::Console& console, data::CharacterRecord& record);
 
 // The keys of the realm question, by upper-cased character.
 std::span<const console::KeyBinding<RecordContext>> realmQuestionKeys();
-
-// The attribute a sheet command key names, if any.
-std::optional<data::Attribute> attributeForKey(std::uint8_t upperCaseKey);
 
 }  // namespace sheet

@@ -1,6 +1,8 @@
+// The program's main loop: the sheet drawn, one character read and dispatched to a party
+// command, an editing command, help, the inventory editor or the save/exit menu.
 #include "sheet/sheet_loop.h"
 
-#include <array>
+#include "console/screen_loop.h"
 
 #include "app/save_service.h"
 #include "chooser/file_chooser.h"
@@ -27,7 +29,7 @@ Next setSavePath(SheetContext& c, KeyCode) {
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
   c.state.savePath = c.con.promptText("Enter New Save Path:");
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 // A new party size reloads every record from the file, once the user agrees to lose
@@ -38,106 +40,107 @@ Next setPartySize(SheetContext& c, KeyCode) {
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
   const std::int16_t size = c.con.promptNumber("Enter New Number of Characters").value_or(0);
-  if (size < 1 || size > data::kMaxPartySize) return Next::kRedraw;
-  if (!chooser::agreesToLoseUnsavedChanges(c.con, state)) return Next::kRedraw;
+  if (size < 1 || size > data::kMaxPartySize) return Next::kEverything;
+  if (!chooser::agreesToLoseUnsavedChanges(c.con, state)) return Next::kEverything;
   try {
     app::loadGame(state, state.saveFileSpelling(), size);
   } catch (const console::FileError& error) {
     state.notice = std::string("Party size kept: ") + error.what();
   }
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next showHelpPages(SheetContext& c, KeyCode) {
   showHelp(c.con, c.state.extraDbFileName);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 // The chooser draws over the sheet; whatever it does, the sheet is drawn again after.
 Next chooseFile(SheetContext& c, KeyCode) {
   chooser::chooseFromSheet(c.con, c.state);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next editInventory(SheetContext& c, KeyCode) {
   inventory::runInventoryEditor(c.con, c.state);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next spellPoints(SheetContext& c, KeyCode) {
   editSpellPoints(c.con, c.state.current());
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next hitPoints(SheetContext& c, KeyCode) {
   editHitPoints(c.con, c.state.current());
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
-Next oneAttribute(SheetContext& c, KeyCode key) {
-  if (auto attribute = attributeForKey(static_cast<std::uint8_t>(key))) {
-    editAttribute(c.con, c.state.current(), *attribute);
-  }
-  return Next::kRedraw;
+template <data::Attribute attribute>
+Next oneAttribute(SheetContext& c, KeyCode) {
+  editAttribute(c.con, c.state.current(), attribute);
+  return Next::kEverything;
 }
 
 Next allAttributes(SheetContext& c, KeyCode) {
   maxOutAttributes(c.con, c.state.current());
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next skills(SheetContext& c, KeyCode) {
   editSkills(c.con, c.state.current());
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next nextCharacter(SheetContext& c, KeyCode) {
   c.state.nextCharacter();
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next previousCharacter(SheetContext& c, KeyCode) {
   c.state.previousCharacter();
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next restorePoints(SheetContext& c, KeyCode) {
   c.state.current().restorePoints();
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
 Next saveExitMenu(SheetContext& c, KeyCode) {
   runSaveExitMenu(c.con, c.state);
-  return Next::kRedraw;
+  return Next::kEverything;
 }
 
-using Binding = console::KeyBinding<SheetContext>;
+using console::keyRow;
+using data::Attribute;
 
 // In the order the keys are matched. The labels are the keys as the command lines and
 // the field labels of the sheet show them.
-constexpr std::array<Binding, 21> kCommands = {{
-    {'N', "N", setSavePath},
-    {'?', "?", showHelpPages},
-    {'#', "#", setPartySize},
-    {'F', "F", chooseFile},
-    {console::key::kTab, "Tab", editInventory},
-    {'L', "L", spellPoints},
-    {'H', "H", hitPoints},
-    {'S', "S", oneAttribute},
-    {'I', "I", oneAttribute},
-    {'P', "P", oneAttribute},
-    {'V', "V", oneAttribute},
-    {'D', "D", oneAttribute},
-    {'E', "E", oneAttribute},
-    {'R', "R", oneAttribute},
-    {'K', "K", oneAttribute},
-    {'M', "M", allAttributes},
-    {'A', "A", skills},
-    {'+', "+", nextCharacter},
-    {'-', "-", previousCharacter},
-    {'\\', "\\", restorePoints},
-    {console::key::kEsc, "Esc", saveExitMenu},
-}};
+constexpr auto kCommands = console::keyRows(
+    keyRow('N', "N", setSavePath),
+    keyRow('?', "?", showHelpPages),
+    keyRow('#', "#", setPartySize),
+    keyRow('F', "F", chooseFile),
+    keyRow(console::key::kTab, "Tab", editInventory),
+    keyRow('L', "L", spellPoints),
+    keyRow('H', "H", hitPoints),
+    keyRow('S', "S", oneAttribute<Attribute::kStrength>),
+    keyRow('I', "I", oneAttribute<Attribute::kIntelligence>),
+    keyRow('P', "P", oneAttribute<Attribute::kPiety>),
+    keyRow('V', "V", oneAttribute<Attribute::kVitality>),
+    keyRow('D', "D", oneAttribute<Attribute::kDexterity>),
+    keyRow('E', "E", oneAttribute<Attribute::kSpeed>),
+    keyRow('R', "R", oneAttribute<Attribute::kPersonality>),
+    keyRow('K', "K", oneAttribute<Attribute::kKarma>),
+    keyRow('M', "M", allAttributes),
+    keyRow('A', "A", skills),
+    keyRow('+', "+", nextCharacter),
+    keyRow('-', "-", previousCharacter),
+    keyRow('\\', "\\", restorePoints),
+    keyRow(console::key::kEsc, "Esc", saveExitMenu),
+    // Every key that is no command draws the sheet again, as every command does.
+    console::otherKeysRow<Next::kEverything, SheetContext>());
 
 void showNotice(Console& con, EditorState& state) {
   if (state.notice.empty()) return;
@@ -150,22 +153,19 @@ void showNotice(Console& con, EditorState& state) {
   state.notice.clear();
 }
 
+void drawEverything(SheetContext& c) {
+  drawSheet(c.con, c.state);
+  showNotice(c.con, c.state);
+}
+
 }  // namespace
 
 std::span<const console::KeyBinding<SheetContext>> sheetCommands() { return kCommands; }
 
-bool runSheetCommand(Console& con, EditorState& state, std::uint8_t command) {
-  SheetContext context{con, state};
-  return console::dispatch(sheetCommands(), KeyCode{command}, context).has_value();
-}
-
 void runSheet(Console& con, EditorState& state) {
-  while (true) {
-    drawSheet(con, state);
-    showNotice(con, state);
-    // Every command, and every key that is none, ends with the whole sheet drawn again.
-    runSheetCommand(con, state, console::toUpper(con.readChar()));
-  }
+  SheetContext context{con, state};
+  // No row leaves: the program ends from the save/exit menu.
+  console::runScreen(con, sheetCommands(), context, {drawEverything}, console::KeyRead::kUpperCaseChar);
 }
 
 }  // namespace sheet

@@ -18,7 +18,4 @@ std::span<const console::KeyBinding<SheetContext>> sheetCommands();
 // Never returns normally; the program ends by app::ProgramEnd from the save/exit menu.
 void runSheet(console::Console& con, app::EditorState& state);
 
-// Runs the command for one upper-cased character; false when it is no command.
-bool runSheetCommand(console::Console& con, app::EditorState& state, std::uint8_t command);
-
 }  // namespace sheet

@@ -116,7 +116,8 @@ TEST_F(DirectoryFaults, FromTheSheetKeepTheGameAndSayWhy) {
       calls = test_support::FaultyFileCalls{};
       c.fault(calls, way.listingsBefore, entries);
       for (const auto& key : way.keys) keys.press(key);
-      EXPECT_NO_THROW(sheet::runSheetCommand(con, state, 'F'));
+      sheet::SheetContext context{con, state};
+      EXPECT_NO_THROW(console::dispatch(sheet::sheetCommands(), console::KeyCode{'F'}, context));
       EXPECT_TRUE(keys.exhausted());
       EXPECT_TRUE(state.notice.starts_with("Not listed: ")) << state.notice;
       EXPECT_TRUE(says(state.notice, c.says)) << state.notice;

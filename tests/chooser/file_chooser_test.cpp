@@ -397,7 +397,12 @@ class SheetChooserTest : public ChooserTest {
     app::loadCharacters(state);
     state.currentIndex = 3;
   }
-  void pressF() { sheet::runSheetCommand(con, state, 'F'); }
+  void pressF() { runSheetCommand('F'); }
+  // One sheet command, as the sheet dispatches the upper-cased character.
+  void runSheetCommand(std::uint8_t command) {
+    sheet::SheetContext context{con, state};
+    console::dispatch(sheet::sheetCommands(), console::KeyCode{command}, context);
+  }
 };
 
 TEST_F(SheetChooserTest, FPicksAnotherFileAndLoadsItFromTheTop) {
@@ -489,7 +494,7 @@ TEST_F(SheetChooserTest, ALoadOverUnsavedEditsAsksFirst) {
       keys.pressExtended(scan::kDown).pressExtended(scan::kDown).press(console::ordinaryKey(13));  // QUEST2.DBS
     }
     keys.type(c.answer);
-    sheet::runSheetCommand(con, state, static_cast<std::uint8_t>(c.command));
+    runSheetCommand(static_cast<std::uint8_t>(c.command));
     EXPECT_TRUE(keys.exhausted());
     EXPECT_EQ(keys.shown().rowText(23).starts_with(question), *c.answer != '\0') << keys.shown().rowText(23);
     const int game = c.loads && c.command == 'F' ? 1 : 0;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "app/editor_state.h"
+#include "console/key_table.h"
 #include "console/scripted_backend.h"
 #include "sheet/record_fixture.h"
 #include "sheet/sheet_loop.h"
@@ -75,7 +76,9 @@ TEST(NumberPrompts, NothingTypedAndEscChangeNothing) {
       const data::PartyRecords before = state.records;
       keys.type(prompt.keys + 1).type(answer.typed).type(prompt.leave);
 
-      EXPECT_NO_THROW(sheet::runSheetCommand(con, state, static_cast<std::uint8_t>(prompt.keys[0])));
+      sheet::SheetContext context{con, state};
+      const console::KeyCode key{static_cast<std::uint8_t>(prompt.keys[0])};
+      EXPECT_NO_THROW(console::dispatch(sheet::sheetCommands(), key, context));
 
       EXPECT_TRUE(keys.exhausted());
       EXPECT_EQ(state.partySize, 4);

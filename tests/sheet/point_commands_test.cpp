@@ -155,7 +155,8 @@ void runKeys(Session& s, CharacterRecord& record, const PointCommand& command, c
   state.records[0] = record;
   s.backend.type(command.keys + 1);
   typeLines(s.backend, lines);
-  sheet::runSheetCommand(s.console, state, static_cast<std::uint8_t>(command.keys[0]));
+  sheet::SheetContext context{s.console, state};
+  console::dispatch(sheet::sheetCommands(), console::KeyCode{static_cast<std::uint8_t>(command.keys[0])}, context);
   record = state.records[0];
 }
 
