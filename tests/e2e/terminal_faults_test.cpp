@@ -1,5 +1,6 @@
-// The terminal failing the editor on every screen: a signal, a hang-up, a resize below
-// 80x25 and back, no colours; the terminal comes back as it was, the saved game untouched.
+// The terminal failing the editor on every screen: every signal that ends it, Ctrl-Z, a
+// hang-up, a stray byte before a key, a resize below 80x25 and back, no colours or only
+// 8; the terminal comes back as it was, the saved game untouched.
 #include <pty.h>
 #include <signal.h>
 #include <termios.h>
@@ -7,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -153,6 +155,11 @@ TEST(TerminalSignals, EveryOtherSignalThatEndsTheProgramRestoresTheTerminal) {
     const auto original = readFileBytes(game.gameFile(0));
     SessionOptions options = editorOptions(game.dir(), {});
     options.argv = {"/bin/sh", "-c", "ulimit -c 0; exec \"$0\" \"$@\"", V7EDIT_BINARY, "GAME1.DBS"};
+    // A sanitized editor: the sanitizer's own handlers for the crashes would end it with
+    // a report and an exit code instead.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    options.env["ASAN_OPTIONS"] =
+        std::string(sanitizer != nullptr ? sanitizer : "") + ":handle_segv=0:handle_sigbus=0:handle_sigfpe=0";
     TerminalSession session(options);
     ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
     ASSERT_TRUE(session.altScreen());
