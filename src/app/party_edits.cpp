@@ -179,8 +179,9 @@ void DocumentEdits::applyMembers(const json& object, const std::string& path,
   if (!isObject(object, path)) return;
   for (const auto& [key, value] : object.items()) {
     const std::string memberPath = path.empty() ? key : path + "." + key;
+    // The key named again for the lambda: clang 14 cannot capture a structured binding.
     const auto member =
-        std::find_if(members.begin(), members.end(), [&](const Member& m) { return m.key == key; });
+        std::find_if(members.begin(), members.end(), [&k = key](const Member& m) { return m.key == k; });
     if (member == members.end()) {
       fail(memberPath, "is no field of the report");
     } else {

@@ -62,8 +62,10 @@ void numberLookAlikes(SaveFileNames& names) {
   std::set<std::string> taken;
   std::vector<std::size_t> toNumber;
   for (const auto& [form, group] : byForm) {
-    const auto keeper = std::find_if(group.begin(), group.end(),
-                                     [&](std::size_t i) { return group.size() == 1 || shownWhole(names[i]); });
+    // The group named again for the lambda: clang 14 cannot capture a structured binding.
+    const auto keeper = std::find_if(group.begin(), group.end(), [&names, &g = group](std::size_t i) {
+      return g.size() == 1 || shownWhole(names[i]);
+    });
     if (keeper != group.end()) taken.insert(form);
     for (const std::size_t i : group) {
       if (group.size() > 1 && (keeper == group.end() || i != *keeper)) toNumber.push_back(i);
