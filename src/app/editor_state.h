@@ -20,6 +20,14 @@
 
 namespace app {
 
+// The inventory editor's cursor, the slot it last left and its debug display; kept
+// across its visits.
+struct InventoryCursor {
+  int currentSlot = 1;
+  int previousSlot = 1;
+  bool debugMode = false;
+};
+
 struct EditorState {
   std::int16_t partySize = 4;
   std::int16_t currentIndex = 1;
@@ -34,14 +42,11 @@ struct EditorState {
   bool sortByIndex = true;
   bool wideView = false;
   bool hexView = false;
-  bool debugMode = false;
   std::int16_t browserPosition = 1;
   // The text the browser's last find looked for; an empty find looks for it again.
   std::string browserFind;
   std::string extraDbFileName = "ItemOthr.DB";
-  // The inventory editor's cursor and the slot it last left; kept across its visits.
-  int currentSlot = 1;
-  int previousSlot = 1;
+  InventoryCursor inventoryCursor;
   // The framed list windows of the item browser and of the save-file chooser.
   console::ListWindow browserWindow{23, 32, 1, 22};
   console::ListWindow chooserWindow{65, 13, 1, 20};

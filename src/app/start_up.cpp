@@ -94,7 +94,7 @@ void startUp(console::Console& con, EditorState& state) {
     addNotice(state, "No SCENARIO.DBS here: the item databases come from \"" + databases.string() + "\".");
   }
   loadExtraItems(con, state);
-  state.debugMode = false;
+  state.inventoryCursor.debugMode = false;
   loadItems(state, databases);
 
   // Without a name on the command line the user picks one, and may pick again when it

@@ -23,7 +23,7 @@ std::vector<SlotItem> itemRun(int firstSlot, int endSlot, int chosen, const app:
 
 console::Next addItems(InventoryContext& c, console::KeyCode) {
   console::Console& con = c.con;
-  const int firstSlot = c.state.currentSlot;
+  const int firstSlot = c.state.inventoryCursor.currentSlot;
   con.clearBottomRows(2);
   const auto typed = console::askNumberOnRow(con, console::prompt_row::kNumber, "Ending at Item Number:");
   // Nothing typed, or Esc, ends the command as an end slot of 0 does.

@@ -20,17 +20,20 @@ namespace key = console::key;
 constexpr int kLastSlot = data::kSlotCount;
 
 Next moveCursorTo(InventoryContext& c, int slot) {
-  c.state.previousSlot = c.state.currentSlot;
-  c.state.currentSlot = slot;
+  app::InventoryCursor& cursor = c.state.inventoryCursor;
+  cursor.previousSlot = cursor.currentSlot;
+  cursor.currentSlot = slot;
   return Next::kListRows;
 }
 
 // Up on slot 1 and Down on slot 20 are no move at all: nothing is repainted.
 Next cursorUp(InventoryContext& c, KeyCode) {
-  return c.state.currentSlot > 1 ? moveCursorTo(c, c.state.currentSlot - 1) : Next::kNothing;
+  const int slot = c.state.inventoryCursor.currentSlot;
+  return slot > 1 ? moveCursorTo(c, slot - 1) : Next::kNothing;
 }
 Next cursorDown(InventoryContext& c, KeyCode) {
-  return c.state.currentSlot < kLastSlot ? moveCursorTo(c, c.state.currentSlot + 1) : Next::kNothing;
+  const int slot = c.state.inventoryCursor.currentSlot;
+  return slot < kLastSlot ? moveCursorTo(c, slot + 1) : Next::kNothing;
 }
 Next cursorHome(InventoryContext& c, KeyCode) { return moveCursorTo(c, 1); }
 Next cursorEnd(InventoryContext& c, KeyCode) { return moveCursorTo(c, kLastSlot); }
@@ -56,7 +59,7 @@ Next toggleIdentify(InventoryContext& c, KeyCode) {
   return Next::kEverything;
 }
 Next toggleDebug(InventoryContext& c, KeyCode) {
-  c.state.debugMode = !c.state.debugMode;
+  c.state.inventoryCursor.debugMode = !c.state.inventoryCursor.debugMode;
   return Next::kEverything;
 }
 // The browser position is not carried over: the next Enter opens at the same number.
@@ -100,7 +103,7 @@ constexpr auto kCommands = console::keyRows(
 
 void drawEverything(InventoryContext& c) { drawInventoryScreen(c.con, c.state, c.views); }
 // A cursor move repaints the two slot numbers only, so walking the list costs no redraw.
-void drawCursor(InventoryContext& c) { repaintCursor(c.con, c.state); }
+void drawCursor(InventoryContext& c) { repaintCursor(c.con, c.state.inventoryCursor); }
 
 constexpr console::Redraws<InventoryContext> kRedraws{drawEverything, nullptr, drawCursor};
 

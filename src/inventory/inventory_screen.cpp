@@ -54,7 +54,7 @@ void drawLabels(Console& con, const app::EditorState& state) {
   con.locate(13, 28);
   con.printText(cp437::fromUtf8("│Sort by ") + (state.sortByIndex ? "Index" : "Original Number"));
   con.locate(13, 60);
-  con.printText(std::string("Debug Mode=") + (state.debugMode ? "On" : "Off"));
+  con.printText(std::string("Debug Mode=") + (state.inventoryCursor.debugMode ? "On" : "Off"));
 }
 
 // Row 1 is full, so the saved game's marks go on the rule below it, at its right end
@@ -81,19 +81,19 @@ void drawSlotNumber(Console& con, int s, bool underCursor) {
   setPlain(con);
 }
 
-bool debugHighlight(const app::EditorState& state, int k, std::uint8_t value) {
-  if (!state.debugMode) return false;
+bool debugHighlight(const app::InventoryCursor& cursor, int k, std::uint8_t value) {
+  if (!cursor.debugMode) return false;
   return (k == 5 && value == 14) || (k == 8 && (value == 192 || value == 193));
 }
 
-void drawSlotByte(Console& con, const app::EditorState& state, const InventoryViews& views, int k,
+void drawSlotByte(Console& con, const app::InventoryCursor& cursor, const InventoryViews& views, int k,
                   std::uint8_t value) {
   con.locate(con.screen().row(), byteColumn(k));
   int shown = value;
   if (k == 8 && views.identifyView) {
     con.setColor(9, 7);
     shown = value == 0 ? 0 : value - 128;
-  } else if (debugHighlight(state, k, value)) {
+  } else if (debugHighlight(cursor, k, value)) {
     con.setColor(14, 0);
   }
   con.printUsing("###", shown);
@@ -122,7 +122,7 @@ void drawSlotRow(Console& con, const app::EditorState& state, const InventoryVie
     con.printUsing("###", image[1]);
     con.printText(cp437::fromUtf8("│"));
   }
-  for (int k = 3; k <= data::kSlotSize; ++k) drawSlotByte(con, state, views, k, image[k - 1]);
+  for (int k = 3; k <= data::kSlotSize; ++k) drawSlotByte(con, state.inventoryCursor, views, k, image[k - 1]);
   con.lineEnd();
 }
 
@@ -137,12 +137,12 @@ void drawInventoryScreen(Console& con, const app::EditorState& state, const Inve
   drawCommandLines(con);
   drawLabels(con, state);
   drawGameMarks(con, state);
-  drawSlotNumber(con, state.currentSlot, true);
+  drawSlotNumber(con, state.inventoryCursor.currentSlot, true);
 }
 
-void repaintCursor(Console& con, const app::EditorState& state) {
-  drawSlotNumber(con, state.previousSlot, false);
-  drawSlotNumber(con, state.currentSlot, true);
+void repaintCursor(Console& con, const app::InventoryCursor& cursor) {
+  drawSlotNumber(con, cursor.previousSlot, false);
+  drawSlotNumber(con, cursor.currentSlot, true);
 }
 
 }  // namespace inventory

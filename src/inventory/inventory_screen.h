@@ -21,8 +21,8 @@ constexpr int slotRow(int s) { return s <= kPrimaryRows ? s + 2 : s + 3; }
 void drawInventoryScreen(console::Console& con, const app::EditorState& state, const InventoryViews& views);
 void drawSlotRow(console::Console& con, const app::EditorState& state, const InventoryViews& views, int s);
 
-// Repaints only the slot numbers of state.previousSlot (plain) and state.currentSlot
+// Repaints only the slot numbers of cursor.previousSlot (plain) and cursor.currentSlot
 // (the cursor colours).
-void repaintCursor(console::Console& con, const app::EditorState& state);
+void repaintCursor(console::Console& con, const app::InventoryCursor& cursor);
 
 }  // namespace inventory

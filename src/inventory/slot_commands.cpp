@@ -22,11 +22,12 @@ using console::Next;
 bool isByteValue(const std::optional<std::int16_t>& v) { return v && *v >= 1 && *v <= 255; }
 
 void setByte(InventoryContext& c, int byteNumber, int value) {
-  c.state.current().slot(c.state.currentSlot)[byteNumber - 1] = static_cast<std::uint8_t>(value);
+  const auto image = c.state.current().slot(c.state.inventoryCursor.currentSlot);
+  image[byteNumber - 1] = static_cast<std::uint8_t>(value);
 }
 
 Next placeItem(InventoryContext& c) {
-  const int slot = c.state.currentSlot;
+  const int slot = c.state.inventoryCursor.currentSlot;
   if (const auto chosen = c.pick(c.con, c.state)) {
     setSlotImage(c.state, slot, makeSlotImage(c.con, c.state, *chosen));
   }
@@ -59,7 +60,7 @@ int positionForSlotItem(int itemNumber, const app::ItemOrder& order) {
 }
 
 Next clearSlot(InventoryContext& c, KeyCode) {
-  setSlotImage(c.state, c.state.currentSlot, data::SlotImage{});
+  setSlotImage(c.state, c.state.inventoryCursor.currentSlot, data::SlotImage{});
   return Next::kEverything;
 }
 
@@ -86,7 +87,7 @@ template Next editShortcutByte<7>(InventoryContext& c, KeyCode key);
 template Next editShortcutByte<8>(InventoryContext& c, KeyCode key);
 
 Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
-  const int item = data::slotItemNumber(slotImageOf(c.state, c.state.currentSlot));
+  const int item = data::slotItemNumber(slotImageOf(c.state, c.state.inventoryCursor.currentSlot));
   c.state.browserPosition =
       static_cast<std::int16_t>(positionForSlotItem(item, c.state.itemOrder()));
   return placeItem(c);
@@ -95,7 +96,7 @@ Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
 Next placeItemAtLastPosition(InventoryContext& c, KeyCode) { return placeItem(c); }
 
 Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
-  const data::SlotImage image = slotImageOf(c.state, c.state.currentSlot);
+  const data::SlotImage image = slotImageOf(c.state, c.state.inventoryCursor.currentSlot);
   // The name the screen shows for the slot, so the record reads like the row it came from.
   const std::string& name = c.state.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
   try {

@@ -50,7 +50,7 @@ TEST_F(AddItems, FillsTheRunWithDefaultImagesInTheOrderInForceAfterThePicker) {
     SCOPED_TRACE(c.name);
     for (int s = 1; s <= 20; ++s) setSlot(s, itemSlot(570));
     state.sortByIndex = c.sortBefore;
-    state.currentSlot = 3;
+    state.inventoryCursor.currentSlot = 3;
     picks = {};
     picks.answers = {36};
     if (c.switchInPicker) picks.meanwhile = [](app::EditorState& s) { s.sortByIndex = !s.sortByIndex; };
@@ -61,12 +61,12 @@ TEST_F(AddItems, FillsTheRunWithDefaultImagesInTheOrderInForceAfterThePicker) {
       EXPECT_EQ(slot(s), inRun ? inventory::defaultSlotImage(state.items, c.items[s - 3]) : itemSlot(570))
           << "slot " << s;
     }
-    EXPECT_EQ(state.currentSlot, 3);
+    EXPECT_EQ(state.inventoryCursor.currentSlot, 3);
   }
 }
 
 TEST_F(AddItems, ShowsTheRunBeforeThePickerOpens) {
-  state.currentSlot = 5;
+  state.inventoryCursor.currentSlot = 5;
   std::string echo;
   picks.meanwhile = [&](app::EditorState&) { echo = con.screen().rowText(24); };
   keys.type("A").typeLine("7").type("\x1b");
@@ -82,7 +82,7 @@ TEST_F(AddItems, AnEndOfZeroOrEscInThePickerChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setSlot(2, itemSlot(12));
-    state.currentSlot = 2;
+    state.inventoryCursor.currentSlot = 2;
     picks = {};
     keys.type("a").typeLine(c.line).type("\x1b");
     run();
@@ -93,7 +93,7 @@ TEST_F(AddItems, AnEndOfZeroOrEscInThePickerChangesNothing) {
 }
 
 TEST_F(AddItems, AnEndBelowTheCursorOpensThePickerAndFillsNothing) {
-  state.currentSlot = 9;
+  state.inventoryCursor.currentSlot = 9;
   picks.answers = {36};
   keys.type("a").typeLine("4").type("\x1b");
   run();
@@ -105,7 +105,7 @@ TEST_F(AddItems, AnEndPastSlot20FillsUpToSlot20AndLeavesTheRestOfTheRecord) {
   data::CharacterRecord& hero = state.records[0];
   for (auto& b : hero.bytes) b = 0xA5;
   const data::CharacterRecord before = hero;
-  state.currentSlot = 19;
+  state.inventoryCursor.currentSlot = 19;
   picks.answers = {36};
   state.sortByIndex = false;
   keys.type("a").typeLine("30").type("\x1b");

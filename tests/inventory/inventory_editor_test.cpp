@@ -28,16 +28,16 @@ TEST_F(InventoryEditor, CursorKeysMoveBetweenSlots) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state.currentSlot = c.from;
+    state.inventoryCursor.currentSlot = c.from;
     keys.pressExtended(c.scan).type("\x1b");
     run();
-    EXPECT_EQ(state.currentSlot, c.to);
+    EXPECT_EQ(state.inventoryCursor.currentSlot, c.to);
   }
 }
 
 TEST_F(InventoryEditor, ACursorMoveRepaintsOnlyTheTwoSlotNumbers) {
   setSlot(4, itemSlot(36, {45, 1, 13, 1, 120, 128, 3, 0, 0, 4}));
-  state.currentSlot = 10;
+  state.inventoryCursor.currentSlot = 10;
   keys.pressExtended(scan::kDown).pressExtended(scan::kHome).type("\x1b");
   run();
   ASSERT_EQ(keys.screens.size(), 3u);  // drawn, after Down, after Home
@@ -46,7 +46,7 @@ TEST_F(InventoryEditor, ACursorMoveRepaintsOnlyTheTwoSlotNumbers) {
   EXPECT_EQ(keys.screens[1].rowText(12, 1, 2), "10");
   EXPECT_EQ(keys.screens[1].cell(12, 1).bg, 9);
   EXPECT_EQ(keys.screens[1].cell(14, 1).bg, 7);
-  EXPECT_EQ(state.previousSlot, 11);
+  EXPECT_EQ(state.inventoryCursor.previousSlot, 11);
 
   // The screen a move leaves equals the one a full redraw gives.
   console::ScriptedBackend other;
@@ -64,14 +64,14 @@ TEST_F(InventoryEditor, UpOnTheFirstSlotRepaintsNothing) {
 
 TEST_F(InventoryEditor, KeysThatAreNoCommandChangeNothing) {
   setSlot(1, itemSlot(36));
-  state.currentSlot = 2;
+  state.inventoryCursor.currentSlot = 2;
   keys.type("xZ0 \x01").pressExtended(scan::kLeft).pressExtended(scan::kF1).type("\x1b");
   run();
   ASSERT_EQ(keys.screens.size(), 8u);
   for (std::size_t i = 1; i < keys.screens.size(); ++i) {
     EXPECT_TRUE(changedCells(keys.screens[0], keys.screens[i]).empty()) << "after key " << i;
   }
-  EXPECT_EQ(state.currentSlot, 2);
+  EXPECT_EQ(state.inventoryCursor.currentSlot, 2);
   EXPECT_EQ(slot(1), itemSlot(36));
   EXPECT_TRUE(picks.openedAt.empty());
 }
@@ -79,7 +79,7 @@ TEST_F(InventoryEditor, KeysThatAreNoCommandChangeNothing) {
 TEST_F(InventoryEditor, MinusAndPlusSwitchCharacterAndKeepTheSlot) {
   state.partySize = 3;
   setSlot(7, itemSlot(36), 2);
-  state.currentSlot = 7;
+  state.inventoryCursor.currentSlot = 7;
   struct Step { const char* key; int index; };
   const Step steps[] = {{"+", 2}, {"+", 3}, {"+", 3}, {"-", 2}, {"-", 1}, {"-", 1}};
   for (const Step& step : steps) keys.type(step.key);
@@ -95,7 +95,7 @@ TEST_F(InventoryEditor, MinusAndPlusSwitchCharacterAndKeepTheSlot) {
     EXPECT_EQ(after.rowText(9, 4, 16) == "Ashwood Staff", steps[i].index == 2);
   }
   EXPECT_EQ(state.currentIndex, 1);
-  EXPECT_EQ(state.currentSlot, 7);
+  EXPECT_EQ(state.inventoryCursor.currentSlot, 7);
 }
 
 TEST_F(InventoryEditor, LeavingKeepsCursorDebugModeAndSortButNotTheViews) {
@@ -103,9 +103,9 @@ TEST_F(InventoryEditor, LeavingKeepsCursorDebugModeAndSortButNotTheViews) {
   // Ctrl-N, *, D, S and a move, then Tab; then the editor again.
   keys.type("\x0e*Ds").pressExtended(scan::kEnd).type("\t");
   run();
-  EXPECT_TRUE(state.debugMode);
+  EXPECT_TRUE(state.inventoryCursor.debugMode);
   EXPECT_FALSE(state.sortByIndex);
-  EXPECT_EQ(state.currentSlot, 20);
+  EXPECT_EQ(state.inventoryCursor.currentSlot, 20);
   const console::Screen& lastVisit = keys.screens.back();
   EXPECT_EQ(cp437::toUtf8(lastVisit.rowText(3, 3, 3)), "«");
 
@@ -121,7 +121,7 @@ TEST_F(InventoryEditor, LeavingKeepsCursorDebugModeAndSortButNotTheViews) {
 TEST_F(InventoryEditor, TogglesFlipBackOnTheSecondPress) {
   keys.type("dDsS**\x0e\x0e\x1b");
   run();
-  EXPECT_FALSE(state.debugMode);
+  EXPECT_FALSE(state.inventoryCursor.debugMode);
   EXPECT_TRUE(state.sortByIndex);
   EXPECT_EQ(cp437::toUtf8(shownRow(3).substr(2, 1)), "»");
 }

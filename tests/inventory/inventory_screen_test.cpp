@@ -48,7 +48,7 @@ TEST_F(InventoryScreen, HeadingRulesLabelsAndCommandLines) {
   expectColour(1, 59, 61, 7, 9);
 
   state.sortByIndex = false;
-  state.debugMode = true;
+  state.inventoryCursor.debugMode = true;
   draw();
   EXPECT_EQ(row(13), "∩«Pack─────────────────────│Sort by Original Number────────Debug Mode=On───────ε");
 }
@@ -102,7 +102,7 @@ TEST_F(InventoryScreen, SlotRowsInBothNameViews) {
 }
 
 TEST_F(InventoryScreen, TheCursorSlotNumberStandsOutFromTheOthers) {
-  state.currentSlot = 12;
+  state.inventoryCursor.currentSlot = 12;
   draw();
   expectColour(15, 1, 2, 9, 7);
   expectColour(3, 1, 2, 7, 9);
@@ -134,7 +134,7 @@ TEST_F(InventoryScreen, IdentifyViewShowsByte8Less128OverTheDebugColour) {
       {"identified", 128, "  0"}, {"multiple item", 132, "  4"}, {"special", 192, " 64"},
       {"special, debug colour loses", 193, " 65"}, {"unidentified", 0, "  0"}, {"255", 255, "127"},
   };
-  state.debugMode = true;
+  state.inventoryCursor.debugMode = true;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setSlot(2, itemSlot(12, {0, 0, 0, 0, 0, static_cast<std::uint8_t>(c.status)}));
@@ -160,7 +160,7 @@ TEST_F(InventoryScreen, DebugModeMarksCategory14AndSpecialStatus) {
       {"byte 7 = 192", 7, 192, false},
   };
   for (const bool debug : {true, false}) {
-    state.debugMode = debug;
+    state.inventoryCursor.debugMode = debug;
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (debug ? ", debug on" : ", debug off"));
       data::SlotImage image = itemSlot(12);

@@ -24,7 +24,7 @@ const SlotImage kFull = {36, 0, 45, 1, 13, 1, 120, 128, 3, 9, 8, 4};
 TEST_F(SlotCommands, DelEmptiesTheSlotUnderTheCursorOnly) {
   setSlot(3, kFull);
   setSlot(4, kFull);
-  state.currentSlot = 3;
+  state.inventoryCursor.currentSlot = 3;
   keys.pressExtended(scan::kDel).pressExtended(scan::kDown).pressExtended(scan::kDown).pressExtended(scan::kDel);
   keys.type("\x1b");
   run();
@@ -52,7 +52,7 @@ TEST_F(SlotCommands, SlashEditsTheTypedByte) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setSlot(1, kFull);
-    state.currentSlot = 1;
+    state.inventoryCursor.currentSlot = 1;
     keys.screens.clear();
     keys.type("/");
     for (const auto& line : c.lines) keys.typeLine(line);
@@ -84,7 +84,7 @@ TEST_F(SlotCommands, SevenAndEightEditQuantityAndStatus) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setSlot(2, kFull);
-    state.currentSlot = 2;
+    state.inventoryCursor.currentSlot = 2;
     keys.type(c.key).typeLine(c.line);
     keys.type("\x1b");
     run();
@@ -121,7 +121,7 @@ TEST(PositionForSlotItem, WhereInsOpensThePicker) {
 
 TEST_F(SlotCommands, InsAndEnterPlaceThePickedItemInTheSlotTheyStartedOn) {
   setSlot(6, itemSlot(36));
-  state.currentSlot = 6;
+  state.inventoryCursor.currentSlot = 6;
   picks.answers = {12, std::nullopt, 38};
   picks.meanwhile = [](app::EditorState& s) { s.browserPosition = 99; };  // the user moved
   keys.pressExtended(scan::kIns);   // opens at item 36's position, picks 12
