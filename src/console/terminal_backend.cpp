@@ -3,6 +3,7 @@
 #include "console/terminal_backend.h"
 
 #include <curses.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -22,8 +23,27 @@ namespace console {
 
 namespace {
 
+// Ctrl-Z held back while it lives: stopped in the middle of a frame, the rest of it would
+// land on the shell's screen after fg.
+class SuspendHeldBack {
+ public:
+  SuspendHeldBack() {
+    sigset_t suspend;
+    sigemptyset(&suspend);
+    sigaddset(&suspend, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &suspend, &before_);
+  }
+  ~SuspendHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+  SuspendHeldBack(const SuspendHeldBack&) = delete;
+  SuspendHeldBack& operator=(const SuspendHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
+
 // Writes all of it, as one write where the terminal takes it.
 void writeAll(const std::string& bytes) {
+  const SuspendHeldBack whileWriting;
   std::fflush(stdout);  // anything curses or the program left buffered goes first
   writeWhole(STDOUT_FILENO, bytes);
 }
