@@ -28,6 +28,12 @@ struct InventoryCursor {
   bool debugMode = false;
 };
 
+// The save-file chooser's list mode and its framed list window.
+struct ChooserView {
+  std::string fileMask = "*.dbs";
+  console::ListWindow chooserWindow{65, 13, 1, 20};
+};
+
 struct EditorState {
   std::int16_t partySize = 4;
   std::int16_t currentIndex = 1;
@@ -37,7 +43,6 @@ struct EditorState {
   // first, so that game1.dbs is edited when GAME1.DBS stands beside it. Used only
   // while it still upper-cases to saveFileName.
   std::string typedSaveFileName;
-  std::string fileMask = "*.dbs";
   std::string versionText{kVersion};
   bool sortByIndex = true;
   bool wideView = false;
@@ -47,9 +52,9 @@ struct EditorState {
   std::string browserFind;
   std::string extraDbFileName = "ItemOthr.DB";
   InventoryCursor inventoryCursor;
-  // The framed list windows of the item browser and of the save-file chooser.
+  // The framed list window of the item browser.
   console::ListWindow browserWindow{23, 32, 1, 22};
-  console::ListWindow chooserWindow{65, 13, 1, 20};
+  ChooserView chooserView;
 
   // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
   data::PartyRecords records{};

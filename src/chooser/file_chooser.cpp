@@ -52,14 +52,14 @@ std::string rowTextOf(const SaveFileChooser& run, int position) {
 }
 
 void listRedraw(SaveFileChooser& run) {
-  console::drawListRows(run.con, run.state.chooserWindow, listCount(run), run.cursorPosition, {}, kHighlight,
-                        kPlain);
+  console::drawListRows(run.con, run.state.chooserView.chooserWindow, listCount(run), run.cursorPosition, {},
+                        kHighlight, kPlain);
   // Each row of this list ends its line, which leaves the print position under the frame.
   run.con.lineEnd();
 }
 
 void pageRedraw(SaveFileChooser& run) {
-  console::ListWindow& window = run.state.chooserWindow;
+  console::ListWindow& window = run.state.chooserView.chooserWindow;
   const int count = listCount(run);
   console::moveScrollMark(run.con, window, run.mark, count, run.cursorPosition);
   console::fillListLines(window, count, run.cursorPosition,
@@ -69,11 +69,11 @@ void pageRedraw(SaveFileChooser& run) {
 
 // The opening steps, again after every Tab: frame, mask, highlight at start, the page.
 void openWindow(SaveFileChooser& run) {
-  console::ListWindow& window = run.state.chooserWindow;
+  console::ListWindow& window = run.state.chooserView.chooserWindow;
   run.con.setColor(kPlain.foreground, kPlain.background);
   run.mark = console::drawListFrame(run.con, window);
   run.con.locate(window.topRow, window.leftColumn + kMaskOffset);
-  run.con.printText(run.state.fileMask);
+  run.con.printText(run.state.chooserView.fileMask);
   run.cursorPosition = run.start;
   pageRedraw(run);
 }
@@ -97,7 +97,8 @@ std::string notListed(const console::FileError& error) { return std::string("Not
 std::string notLoaded(const console::FileError& error) { return cp437::fromUtf8(std::string("Not loaded: ") + error.what()); }
 
 Next move(SaveFileChooser& run, KeyCode key) {
-  const auto movement = console::applyMovementKey(run.state.chooserWindow, key, listCount(run), run.cursorPosition);
+  console::ListWindow& window = run.state.chooserView.chooserWindow;
+  const auto movement = console::applyMovementKey(window, key, listCount(run), run.cursorPosition);
   if (!movement) return Next::kListRows;
   run.cursorPosition = movement->cursor;
   return console::nextAfter(*movement);
@@ -106,20 +107,21 @@ Next move(SaveFileChooser& run, KeyCode key) {
 // From the sheet, a mode that lists nothing must not end the program over unsaved
 // edits, nor stay set: the next F would then find nothing and never reach Tab again.
 Next switchMode(SaveFileChooser& run, KeyCode) {
-  const std::string previousMask = run.state.fileMask;
-  run.state.fileMask = std::string(previousMask == kAllFilesMask ? kSavedGamesMask : kAllFilesMask);
+  std::string& mask = run.state.chooserView.fileMask;
+  const std::string previousMask = mask;
+  mask = std::string(previousMask == kAllFilesMask ? kSavedGamesMask : kAllFilesMask);
   SaveFileNames rebuilt;
   try {
     rebuilt = buildSaveFileList(run.state);
   } catch (const console::FileError& error) {
-    run.state.fileMask = previousMask;
+    mask = previousMask;
     if (run.whenEmpty == WhenEmpty::kEndProgram) endWithUnlistedDirectory(run.con, error);
     run.state.notice = notListed(error);
     return Next::kLeave;
   }
   if (rebuilt.empty()) {
     if (run.whenEmpty == WhenEmpty::kEndProgram) endWithNoFiles(run.con);
-    run.state.fileMask = previousMask;
+    mask = previousMask;
     run.state.notice = std::string(kNoFiles);
     return Next::kLeave;
   }

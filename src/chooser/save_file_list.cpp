@@ -108,7 +108,7 @@ std::optional<fs::path> saveDirectory(std::string_view savePath) { return consol
 SaveFileNames buildSaveFileList(const app::EditorState& state) {
   const auto directory = saveDirectory(state.savePath);
   if (!directory) return {};
-  return listSaveFiles(*directory, state.fileMask, *state.fileCalls);
+  return listSaveFiles(*directory, state.chooserView.fileMask, *state.fileCalls);
 }
 
 }  // namespace chooser

@@ -81,7 +81,7 @@ class DirectoryFaults : public ::testing::Test {
 
   void expectNothingLost() {
     EXPECT_EQ(state.saveFileName, "GAME1.DBS");
-    EXPECT_EQ(state.fileMask, "*.dbs");
+    EXPECT_EQ(state.chooserView.fileMask, "*.dbs");
     EXPECT_EQ(state.records, edited);
     EXPECT_EQ(state.currentIndex, 3);
     EXPECT_EQ(test_support::readFileBytes("GAME1.DBS"), game);

@@ -112,7 +112,7 @@ TEST_F(ChooserTest, TabSwitchesBetweenTheModesWithTheHighlightBackOnTop) {
   make({"GAME1.DBS", "GAME2.DBS", "SCENARIO.DBS", "README"});
   keys.pressExtended(scan::kDown).press(console::ordinaryKey(9));
   EXPECT_THROW(choose(), console::InputClosed);
-  EXPECT_EQ(state.fileMask, "*.*");
+  EXPECT_EQ(state.chooserView.fileMask, "*.*");
   EXPECT_EQ(shown().rowText(1, 65, 79).substr(5, 5), "*.*\xCD\xCD") << "the longer mask's end overdrawn by the edge";
   EXPECT_EQ(listRow(1), "GAME1   .DBS");
   EXPECT_EQ(listRow(3), "README  .   ");
@@ -122,7 +122,7 @@ TEST_F(ChooserTest, TabSwitchesBetweenTheModesWithTheHighlightBackOnTop) {
 
   keys.press(console::ordinaryKey(9));
   EXPECT_THROW(chooseSaveFile(con, state, names, 1, WhenEmpty::kEndProgram), console::InputClosed);
-  EXPECT_EQ(state.fileMask, "*.dbs");
+  EXPECT_EQ(state.chooserView.fileMask, "*.dbs");
   EXPECT_EQ(listRow(3), std::string(12, ' '));
   EXPECT_EQ(names.size(), 2u);
 }
@@ -197,7 +197,7 @@ TEST_F(ChooserTest, NamesAreShownInTheScreensCharacterSet) {
 
 TEST_F(ChooserTest, AModeSwitchThatFindsNothingAtStartUpEndsWithNoFiles) {
   make({"SCENARIO.DBS", "notes.txt"});
-  state.fileMask = "*.*";
+  state.chooserView.fileMask = "*.*";
   keys.press(console::ordinaryKey(9));
   try {
     choose();
@@ -449,12 +449,12 @@ TEST_F(SheetChooserTest, NothingToChooseFromTheSheetKeepsTheEdits) {
     state.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
     const data::PartyRecords before = state.records;
     state.savePath = c.savePath;
-    state.fileMask = c.mask;
+    state.chooserView.fileMask = c.mask;
     for (const auto& key : c.keys) keys.press(key);
     EXPECT_NO_THROW(pressF());
     EXPECT_TRUE(keys.exhausted());
     EXPECT_EQ(state.notice, "No files");
-    EXPECT_EQ(state.fileMask, c.maskAfter) << "the next F must still reach a mode with files";
+    EXPECT_EQ(state.chooserView.fileMask, c.maskAfter) << "the next F must still reach a mode with files";
     EXPECT_EQ(state.saveFileName, "GAME1.DBS");
     EXPECT_EQ(state.currentIndex, 3);
     EXPECT_EQ(state.records, before);
