@@ -3,7 +3,6 @@
 #include "console/terminal_backend.h"
 
 #include <curses.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -23,24 +22,6 @@ namespace console {
 
 namespace {
 
-// Ctrl-Z held back while it lives: stopped in the middle of a frame, the rest of it would
-// land on the shell's screen after fg.
-class SuspendHeldBack {
- public:
-  SuspendHeldBack() {
-    sigset_t suspend;
-    sigemptyset(&suspend);
-    sigaddset(&suspend, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &suspend, &before_);
-  }
-  ~SuspendHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
-  SuspendHeldBack(const SuspendHeldBack&) = delete;
-  SuspendHeldBack& operator=(const SuspendHeldBack&) = delete;
-
- private:
-  sigset_t before_;
-};
-
 // Writes all of it, as one write where the terminal takes it.
 void writeAll(const std::string& bytes) {
   const SuspendHeldBack whileWriting;
@@ -52,11 +33,10 @@ void writeAll(const std::string& bytes) {
 
 struct TerminalBackend::Terminal {
   explicit Terminal(const CursesTerminal& curses)
-      : screen(curses.screen), colors(curses.strings.colors), writer(curses.strings),
+      : screen(curses.screen), writer(curses.strings),
         handledRows(curses.rows), handledColumns(curses.columns) {}
 
   SCREEN* screen = nullptr;
-  int colors = 0;
   std::optional<Screen> latest;  // the screen last presented
   std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
   bool tooSmall = false;

@@ -277,6 +277,15 @@ bool takeResumeNote() {
   return true;
 }
 
+SuspendHeldBack::SuspendHeldBack() {
+  sigset_t suspend;
+  sigemptyset(&suspend);
+  sigaddset(&suspend, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &suspend, &before_);
+}
+
+SuspendHeldBack::~SuspendHeldBack() { sigprocmask(SIG_SETMASK, &before_, nullptr); }
+
 Wake waitForInputOrSignal() {
   // Held back outside the wait, so that one landing between the check and the wait
   // ends the wait instead of being missed.

@@ -2,6 +2,8 @@
 // std::terminate) and over Ctrl-Z, and the resize and resume notes the key wait reads.
 #pragma once
 
+#include <signal.h>
+
 #include <string_view>
 
 namespace console {
@@ -29,6 +31,19 @@ void removeResizeNote();
 // True once after the program came back from Ctrl-Z with the terminal given back: the
 // key loop then takes it again and repaints.
 bool takeResumeNote();
+
+// Ctrl-Z held back while it lives: stopped in the middle of a frame, the rest of it would
+// land on the shell's screen after fg.
+class SuspendHeldBack {
+ public:
+  SuspendHeldBack();
+  ~SuspendHeldBack();
+  SuspendHeldBack(const SuspendHeldBack&) = delete;
+  SuspendHeldBack& operator=(const SuspendHeldBack&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 enum class Wake { kInput, kResize, kResume };
 
