@@ -37,6 +37,9 @@ constexpr std::array<std::string_view, 10> kIntroLines = {
     "in the next release or",
     "whatever.......        :)",
 };
+// Under the explanatory text once there is a list to jump in ("No files" stands there
+// otherwise).
+constexpr std::string_view kJumpHint = "A letter or digit: next name";
 
 constexpr console::ColorPair kHighlight{9, 7};
 constexpr console::ColorPair kPlain{7, 9};
@@ -129,6 +132,21 @@ Next switchMode(SaveFileChooser& run, KeyCode) {
   return Next::kEverything;  // the frame and its mode title anew
 }
 
+// A letter or digit: the next name after the highlight that starts with it, in either
+// case, wrapping round; the highlight stays when none does.
+Next jumpToInitial(SaveFileChooser& run, KeyCode key) {
+  const char initial = static_cast<char>(console::toUpper(static_cast<std::uint8_t>(key)));
+  const int count = listCount(run);
+  for (int step = 1; step < count; ++step) {
+    const int position = (run.cursorPosition - 1 + step) % count + 1;
+    if (rowTextOf(run, position).front() == initial) {
+      run.cursorPosition = position;
+      return Next::kPage;
+    }
+  }
+  return Next::kListRows;
+}
+
 Next pick(SaveFileChooser& run, KeyCode) {
   run.chosen = run.cursorPosition;
   return Next::kLeave;
@@ -148,6 +166,8 @@ constexpr auto kKeys = console::keyRows(
     keyRow(console::key::kTab, "Tab", switchMode),
     keyRow(console::key::kEnter, "", pick),
     keyRow(console::key::kEsc, "", console::answer<Next::kLeave, SaveFileChooser>),
+    console::keyRange<'A', 'Z'>("", jumpToInitial), console::keyRange<'a', 'z'>("", jumpToInitial),
+    console::keyRange<'0', '9'>("", jumpToInitial),
     // Any key that is none of the chooser's repaints the rows and changes nothing.
     console::otherKeysRow<Next::kListRows, SaveFileChooser>());
 
@@ -190,6 +210,8 @@ void chooseAtStartUp(console::Console& con, app::EditorState& state) {
     endWithUnlistedDirectory(con, error);
   }
   if (saveFileNames.empty()) endWithNoFiles(con);
+  con.locate(static_cast<int>(kIntroLines.size()) + 1, kIntroColumn);
+  con.printText(kJumpHint);
   // A file that cannot be loaded says why on the bottom rows, and the list stays up, the
   // highlight where it was, for another pick.
   int start = 1;

@@ -59,6 +59,15 @@ constexpr std::array<KeyBinding<Context>, 1> keyRow(KeyCode key, std::string_vie
   return {{{key, label, run}}};
 }
 
+// One row for each key from first to last, all with the one label and handler.
+template <char first, char last, typename Context>
+constexpr std::array<KeyBinding<Context>, last - first + 1> keyRange(std::string_view label,
+                                                                     KeyHandler<Context> run) {
+  std::array<KeyBinding<Context>, last - first + 1> rows{};
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {static_cast<KeyCode>(first + i), label, run};
+  return rows;
+}
+
 // A letter taken in both cases: the upper-case row carries the label.
 template <typename Context>
 constexpr std::array<KeyBinding<Context>, 2> eitherCase(char upper, std::string_view label,

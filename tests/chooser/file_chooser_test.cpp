@@ -127,6 +127,33 @@ TEST_F(ChooserTest, TabSwitchesBetweenTheModesWithTheHighlightBackOnTop) {
   EXPECT_EQ(names.size(), 2u);
 }
 
+// Listed as 1UP, ALPHA, BETA, BRAVO, CHARLIE.
+TEST_F(ChooserTest, ALetterOrDigitGoesToTheNextNameStartingWithIt) {
+  make({"ALPHA.DBS", "BETA.DBS", "BRAVO.DBS", "CHARLIE.DBS", "1UP.DBS"});
+  struct Case {
+    const char* what;
+    int start;
+    const char* typed;
+    int picked;
+  };
+  const Case cases[] = {
+      {"the next name with the letter", 2, "b", 3},
+      {"either case, past the highlight", 3, "B", 4},
+      {"round from the last such name", 4, "b", 3},
+      {"round past the end of the list", 5, "a", 2},
+      {"a digit", 3, "1", 1},
+      {"a letter no name starts with", 3, "z", 3},
+      {"only the highlighted name starts with it", 5, "c", 5},
+      {"one after another", 1, "bb", 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    keys.type(c.typed).press(console::ordinaryKey(13));
+    EXPECT_EQ(choose(c.start), c.picked);
+    EXPECT_EQ(highlightedRow(), c.picked);
+  }
+}
+
 TEST_F(ChooserTest, EnterPicksTheHighlightedNameEscPicksNothingOtherKeysNothing) {
   make({"A.DBS", "B.DBS", "C.DBS"});
   struct Case {
@@ -138,7 +165,7 @@ TEST_F(ChooserTest, EnterPicksTheHighlightedNameEscPicksNothingOtherKeysNothing)
       {"Enter at once", {console::ordinaryKey(13)}, 1},
       {"Down twice", {console::extendedKey(scan::kDown), console::extendedKey(scan::kDown), console::ordinaryKey(13)}, 3},
       {"End then Up", {console::extendedKey(scan::kEnd), console::extendedKey(scan::kUp), console::ordinaryKey(13)}, 2},
-      {"letters and F1 ignored",
+      {"letters no name starts with, and F1, ignored",
        {console::ordinaryKey('x'), console::ordinaryKey('Q'), console::extendedKey(scan::kF1),
         console::extendedKey(scan::kDown), console::ordinaryKey(13)},
        2},
