@@ -22,10 +22,6 @@ enum class Next {
   kPage,        // a list's page: its rows and what the screen shows beside them
   kEverything,  // the whole screen
   kLeave,       // the screen is done and returns to its caller
-  // The names the sheet loop, the save menu and the chooser still use.
-  kStay = kNothing,
-  kRedrawPage = kPage,
-  kRedraw = kEverything,
 };
 
 // A row with this key takes every key no row before it takes: what the screen does

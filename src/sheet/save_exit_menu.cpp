@@ -3,7 +3,6 @@
 // agrees to write over what now stands at its name.
 #include "sheet/save_exit_menu.h"
 
-#include <array>
 #include <string>
 
 #include "app/program_end.h"
@@ -12,6 +11,7 @@
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
+#include "console/screen_loop.h"
 #include "console/yes_no_question.h"
 
 namespace sheet {
@@ -97,25 +97,30 @@ Next saveAndExit(SheetContext& c, KeyCode) {
   return Next::kLeave;
 }
 
-constexpr std::array<console::KeyBinding<SheetContext>, 3> kChoices = {{
-    {'Q', "Q", quitWithoutSaving},
-    {'S', "S", saveAndContinue},
-    {'X', "x", saveAndExit},
-}};
+void drawMenu(SheetContext& c) {
+  c.con.clearScreen();
+  c.con.printText("[Q]uit, No save", true);
+  c.con.printText("[S]ave, Continue on with editor", true);
+  c.con.printText("E[x]it, Save and Exit Program", true);
+  c.con.printText("Any other key aborts and continues on with editor", true);
+}
+
+using console::keyRow;
+
+constexpr auto kChoices = console::keyRows(
+    keyRow('Q', "Q", quitWithoutSaving),
+    keyRow('S', "S", saveAndContinue),
+    keyRow('X', "x", saveAndExit),
+    // Any other key returns to the sheet with nothing written.
+    console::otherKeysRow<Next::kLeave, SheetContext>());
 
 }  // namespace
 
 std::span<const console::KeyBinding<SheetContext>> saveMenuKeys() { return kChoices; }
 
 void runSaveExitMenu(console::Console& con, app::EditorState& state) {
-  con.clearScreen();
-  con.printText("[Q]uit, No save", true);
-  con.printText("[S]ave, Continue on with editor", true);
-  con.printText("E[x]it, Save and Exit Program", true);
-  con.printText("Any other key aborts and continues on with editor", true);
   SheetContext context{con, state};
-  // Any other key returns to the sheet with nothing written.
-  console::dispatch(saveMenuKeys(), KeyCode{console::toUpper(con.readChar())}, context);
+  console::runScreen(con, saveMenuKeys(), context, {drawMenu}, console::KeyRead::kUpperCaseChar);
 }
 
 }  // namespace sheet
