@@ -21,13 +21,8 @@ using data::CharacterRecord;
 using data::Realm;
 
 // Sheet texts are spelt in UTF-8 here; the screen holds code page 437.
-std::string text(const char* utf8) { return cp437::fromUtf8(utf8); }
-
-std::string repeat(const char* utf8, int count) {
-  std::string one = text(utf8), all;
-  for (int i = 0; i < count; ++i) all += one;
-  return all;
-}
+using cp437::fromUtf8;
+using cp437::repeated;
 
 struct AttributeRow {
   const char* label;
@@ -108,7 +103,7 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
 
 void drawIdentity(Console& con, const CharacterRecord& c) {
   con.locate(2, 1);
-  con.printText(repeat("─", 80));
+  con.printText(repeated("─", 80));
   con.locate(2, 28);
   con.printText(app::raceName(c.race()));
   con.locate(2, 40);
@@ -122,11 +117,11 @@ void drawAttributes(Console& con, const CharacterRecord& c) {
   int row = 3;
   for (const auto& line : kAttributeRows) {
     con.locate(row++, 1);
-    con.printText(text(line.label));
+    con.printText(fromUtf8(line.label));
     con.printNumber(c.attribute(line.attribute), true);
   }
   con.locate(11, 1);
-  con.printText(repeat("─", 80), true);
+  con.printText(repeated("─", 80), true);
   con.locate(11, 30);
   con.printText("Special [A]bilities", true);
 }
@@ -141,13 +136,13 @@ void drawHitPoints(Console& con, const CharacterRecord& c) {
 
 void drawSpellBox(Console& con) {
   con.locate(4, 25);
-  con.printText(repeat("▄", 40));
+  con.printText(repeated("▄", 40));
   con.locate(5, 25);
-  con.printText(text("│          Spe[L]l Level Points        │"));
+  con.printText(fromUtf8("│          Spe[L]l Level Points        │"));
   con.locate(6, 25);
-  con.printText(text("├") + repeat("─", 38) + text("┤"), true);
+  con.printText(fromUtf8("├") + repeated("─", 38) + fromUtf8("┤"), true);
   con.locate(10, 25);
-  con.printText(text("└") + repeat("─", 38) + text("┘"), true);
+  con.printText(fromUtf8("└") + repeated("─", 38) + fromUtf8("┘"), true);
 }
 
 // The six credit characters are kept only as base plus offset.
@@ -167,7 +162,7 @@ void drawTitleBox(Console& con, const app::EditorState& state) {
     con.locate(row, 66);
     con.printText("?");
     con.locate(row, 80);
-    con.printText(text("¿"));
+    con.printText(fromUtf8("¿"));
   }
   con.locate(3, 67);
   con.printText("  Vallokar 7", true);
@@ -189,19 +184,19 @@ void drawTitleBox(Console& con, const app::EditorState& state) {
 void drawSpellPoints(Console& con, const CharacterRecord& c) {
   for (const auto& line : kSpellRows) {
     con.locate(line.row, line.column);
-    con.printText(text(line.label));
+    con.printText(fromUtf8(line.label));
     con.printUsing("####", c.currentSpellPoints(line.realm));
-    con.printText(text("«»"));
+    con.printText(fromUtf8("«»"));
     con.printUsing("####", c.maxSpellPoints(line.realm));
     if (line.rightHand) {
-      con.printText(text(" │"));
+      con.printText(fromUtf8(" │"));
     } else {
       con.lineEnd();
     }
   }
   for (int row = 3; row <= 10; ++row) {
     con.locate(row, 23);
-    con.printText(text("░"));
+    con.printText(fromUtf8("░"));
   }
 }
 
@@ -213,7 +208,7 @@ void drawSkills(Console& con, const CharacterRecord& c) {
       con.setColor(14, 9);
       con.printUsing("##", n);
       con.setColor(9, 9);
-      con.printText(text("∞"));
+      con.printText(fromUtf8("∞"));
       con.setColor(7, 9);
       con.printText(app::SkillTable::skillName(n));
       con.tabTo(20 * g - 4);
@@ -227,13 +222,13 @@ void drawSkills(Console& con, const CharacterRecord& c) {
 
 void drawCommandLines(Console& con) {
   con.locate(22, 1);
-  con.printText(repeat("─", 80));
+  con.printText(repeated("─", 80));
   con.locate(22, 1);
   con.printText("Commands:", true);
   con.locate(23, 1);
-  con.printText(text("+/-∙\\=Restore Spells∙[M]ax Out Stats∙Esc=Save/Exit Menu∙Also:[HLA SIPVDERK]"), true);
+  con.printText(fromUtf8("+/-∙\\=Restore Spells∙[M]ax Out Stats∙Esc=Save/Exit Menu∙Also:[HLA SIPVDERK]"), true);
   con.locate(24, 1);
-  con.printText(text("F=File Load∙#=Max # of Chars∙[Tab]=Edit Items∙?=Help∙N=New Path"));
+  con.printText(fromUtf8("F=File Load∙#=Max # of Chars∙[Tab]=Edit Items∙?=Help∙N=New Path"));
 }
 
 }  // namespace
