@@ -61,7 +61,7 @@ struct OpenBrowser {
   browser::BrowserScreen screen{s.con, s.state, data::kItemCount, {}};
 
   explicit OpenBrowser(bool wide) {
-    s.state.wideView = wide;
+    s.state.itemList.wideView = wide;
     browser::drawBrowserFrame(screen);
   }
 };
@@ -83,7 +83,7 @@ void BM_BrowserPageRedraw(benchmark::State& run) {
   OpenBrowser open(run.range(0) != 0);
   int position = 0;
   for (auto _ : run) {
-    open.s.state.browserPosition = static_cast<std::int16_t>(position % data::kItemCount + 1);
+    open.s.state.itemList.browserPosition = static_cast<std::int16_t>(position % data::kItemCount + 1);
     browser::drawBrowserPage(open.screen);
     browser::drawBrowserList(open.screen);
     benchmark::DoNotOptimize(open.s.con.screen().cell(2, 24));

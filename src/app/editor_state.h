@@ -28,6 +28,18 @@ struct InventoryCursor {
   bool debugMode = false;
 };
 
+// How the item lists are shown: their order, the browser's views and number base, the
+// position it opens at, its last find and its framed list window; kept between calls.
+struct ItemListView {
+  bool sortByIndex = true;
+  bool wideView = false;
+  bool hexView = false;
+  std::int16_t browserPosition = 1;
+  // The text the browser's last find looked for; an empty find looks for it again.
+  std::string browserFind;
+  console::ListWindow browserWindow{23, 32, 1, 22};
+};
+
 // The save-file chooser's list mode and its framed list window.
 struct ChooserView {
   std::string fileMask = "*.dbs";
@@ -44,16 +56,9 @@ struct EditorState {
   // while it still upper-cases to saveFileName.
   std::string typedSaveFileName;
   std::string versionText{kVersion};
-  bool sortByIndex = true;
-  bool wideView = false;
-  bool hexView = false;
-  std::int16_t browserPosition = 1;
-  // The text the browser's last find looked for; an empty find looks for it again.
-  std::string browserFind;
   std::string extraDbFileName = "ItemOthr.DB";
   InventoryCursor inventoryCursor;
-  // The framed list window of the item browser.
-  console::ListWindow browserWindow{23, 32, 1, 22};
+  ItemListView itemList;
   ChooserView chooserView;
 
   // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
@@ -86,7 +91,7 @@ struct EditorState {
   std::string saveFileSpelling() const;
 
   // The order the item lists run in now.
-  ItemOrder itemOrder() const { return ItemOrder(indexOrder, sortByIndex); }
+  ItemOrder itemOrder() const { return ItemOrder(indexOrder, itemList.sortByIndex); }
 
   data::CharacterRecord& current() { return records.at(currentIndex - 1); }
   const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }

@@ -38,9 +38,9 @@ void drawCompactPanel(BrowserScreen& s, const console::ListGeometry& g, int item
   con.locate(5, kFieldColumn);
   con.printText("  # of Records:" + console::formatNumber(s.itemCount));
   con.locate(6, kFieldColumn);
-  con.printText(s.state.sortByIndex ? "Sorting is On" : "Sorting is Off");
+  con.printText(s.state.itemList.sortByIndex ? "Sorting is On" : "Sorting is Off");
   con.locate(7, kFieldColumn);
-  con.printText("Current Record: " + console::formatUsing("###", s.state.browserPosition));
+  con.printText("Current Record: " + console::formatUsing("###", s.state.itemList.browserPosition));
   drawUsabilityInitials(con, items, item);
   con.locate(10, kFieldColumn);
   con.printText("Weight:" + console::formatUsing("###.#", items.weightTenths(item) / 10.0));
@@ -54,7 +54,7 @@ void drawRecordDump(BrowserScreen& s, int item) {
   for (int k = 1; k <= kPropertyCount; ++k) {
     s.con.locate(kDumpFirstRow + (k - 1) / kDumpCellsPerRow,
                  kPanelColumn + kDumpCellWidth * ((k - 1) % kDumpCellsPerRow));
-    s.con.printText(dumpCell(s.state.items.propertyByte(item, k), s.state.hexView));
+    s.con.printText(dumpCell(s.state.items.propertyByte(item, k), s.state.itemList.hexView));
   }
 }
 
@@ -66,7 +66,9 @@ std::string dumpCell(std::uint8_t value, bool hex) {
   return std::string{' ', kDigits[value >> 4], kDigits[value & 15], ' '};
 }
 
-void drawBrowserFrame(BrowserScreen& s) { s.mark = console::drawListFrame(s.con, s.state.browserWindow); }
+void drawBrowserFrame(BrowserScreen& s) {
+  s.mark = console::drawListFrame(s.con, s.state.itemList.browserWindow);
+}
 
 void drawCommandLines(console::Console& con) {
   con.setColor(7, 9);
@@ -88,21 +90,21 @@ void clearBrowserPanel(console::Console& con) {
 
 void drawBrowserPage(BrowserScreen& s) {
   app::EditorState& state = s.state;
-  console::ListWindow& window = state.browserWindow;
-  const console::ListGeometry g = console::listGeometry(window, s.itemCount, state.browserPosition);
+  console::ListWindow& window = state.itemList.browserWindow;
+  const console::ListGeometry g = console::listGeometry(window, s.itemCount, state.itemList.browserPosition);
   const app::ItemOrder order = state.itemOrder();
-  const int item = order.itemAt(state.browserPosition);
+  const int item = order.itemAt(state.itemList.browserPosition);
 
   s.con.setColor(7, 9);
-  if (state.wideView) {
+  if (state.itemList.wideView) {
     drawUsabilityTables(s.con, state.items, item, state.current());
   } else {
     drawCompactPanel(s, g, item);
   }
   drawRecordDump(s, item);
-  console::moveScrollMark(s.con, window, s.mark, s.itemCount, state.browserPosition);
+  console::moveScrollMark(s.con, window, s.mark, s.itemCount, state.itemList.browserPosition);
   const int nameWidth = window.width - kNameFieldMargin;
-  console::fillListLines(window, s.itemCount, state.browserPosition, [&](int position) {
+  console::fillListLines(window, s.itemCount, state.itemList.browserPosition, [&](int position) {
     return console::fitted(state.items.itemName(order.itemAt(position)), nameWidth);
   });
 }
@@ -111,7 +113,7 @@ void drawBrowserList(BrowserScreen& s) {
   const app::EditorState& state = s.state;
   const app::ItemOrder order = state.itemOrder();
   console::drawListRows(
-      s.con, state.browserWindow, s.itemCount, state.browserPosition,
+      s.con, state.itemList.browserWindow, s.itemCount, state.itemList.browserPosition,
       [&](int position) {
         const int item = order.itemAt(position);
         return console::formatUsing("[###|", item) + console::formatUsing("##] ", state.items.category(item));

@@ -25,42 +25,44 @@ using console::KeyCode;
 using console::Next;
 
 // Every position the browser keeps lies in the list, so no table is read outside it.
-void setCursor(app::EditorState& state, int itemCount, int position) {
-  state.browserPosition = static_cast<std::int16_t>(std::clamp(position, 1, itemCount));
+void setCursor(app::ItemListView& view, int itemCount, int position) {
+  view.browserPosition = static_cast<std::int16_t>(std::clamp(position, 1, itemCount));
 }
 
 Next move(BrowserSession& s, KeyCode key) {
-  app::EditorState& state = s.screen.state;
-  const auto movement =
-      console::applyMovementKey(state.browserWindow, key, s.screen.itemCount, state.browserPosition);
+  app::ItemListView& view = s.screen.state.itemList;
+  const auto movement = console::applyMovementKey(view.browserWindow, key, s.screen.itemCount, view.browserPosition);
   if (!movement) return Next::kListRows;
-  setCursor(state, s.screen.itemCount, movement->cursor);
+  setCursor(view, s.screen.itemCount, movement->cursor);
   return console::nextAfter(*movement);
 }
 
 Next walkCategory(BrowserSession& s, KeyCode) {
-  setCursor(s.screen.state, s.screen.itemCount, categoryWalk(s.screen.state, s.screen.itemCount));
+  setCursor(s.screen.state.itemList, s.screen.itemCount, categoryWalk(s.screen.state, s.screen.itemCount));
   return Next::kEverything;
 }
 
 Next toggleWideView(BrowserSession& s, KeyCode) {
-  s.screen.state.wideView = !s.screen.state.wideView;
+  app::ItemListView& view = s.screen.state.itemList;
+  view.wideView = !view.wideView;
   return Next::kEverything;
 }
 
 Next toggleOrder(BrowserSession& s, KeyCode) {
-  setCursor(s.screen.state, s.screen.itemCount, switchOrder(s.screen.state));
+  setCursor(s.screen.state.itemList, s.screen.itemCount, switchOrder(s.screen.state));
   return Next::kEverything;
 }
 
 Next toggleHexView(BrowserSession& s, KeyCode) {
-  s.screen.state.hexView = !s.screen.state.hexView;
+  app::ItemListView& view = s.screen.state.itemList;
+  view.hexView = !view.hexView;
   return Next::kEverything;
 }
 
 Next accept(BrowserSession& s, KeyCode) {
   s.result.accepted = true;
-  s.result.itemNumber = static_cast<std::int16_t>(s.screen.state.itemOrder().itemAt(s.screen.state.browserPosition));
+  const app::EditorState& state = s.screen.state;
+  s.result.itemNumber = static_cast<std::int16_t>(state.itemOrder().itemAt(state.itemList.browserPosition));
   return Next::kLeave;
 }
 
@@ -74,21 +76,22 @@ Next abort(BrowserSession& s, KeyCode) {
 Next find(BrowserSession& s, KeyCode) {
   console::Console& con = s.screen.con;
   app::EditorState& state = s.screen.state;
+  std::string& lastFind = state.itemList.browserFind;
   s.commandLinesHidden = true;
   con.setColor(7, 9);
   con.clearBottomRows(1);
   con.locate(console::kRows, 1);
   const std::optional<std::string> typed = con.promptTextOrCancel("Find Item Name");
   if (!typed) return Next::kPage;
-  if (!typed->empty()) state.browserFind = *typed;
-  if (state.browserFind.empty()) return Next::kPage;
-  if (const auto found = findName(state, s.screen.itemCount, state.browserFind)) {
-    setCursor(state, s.screen.itemCount, *found);
+  if (!typed->empty()) lastFind = *typed;
+  if (lastFind.empty()) return Next::kPage;
+  if (const auto found = findName(state, s.screen.itemCount, lastFind)) {
+    setCursor(state.itemList, s.screen.itemCount, *found);
     return Next::kPage;
   }
   con.clearBottomRows(1);
   con.locate(console::kRows, 1);
-  con.printText(console::fitted("No item name holds \"" + state.browserFind + "\"", console::kColumns - 1));
+  con.printText(console::fitted("No item name holds \"" + lastFind + "\"", console::kColumns - 1));
   return Next::kNothing;
 }
 
@@ -138,7 +141,7 @@ constexpr console::Redraws<BrowserSession> kRedraws{redrawFull, redrawPage, redr
 std::span<const console::KeyBinding<BrowserSession>> browserKeys() { return kBrowserKeys; }
 
 int categoryWalk(const app::EditorState& state, int itemCount) {
-  const int cursor = state.browserPosition;
+  const int cursor = state.itemList.browserPosition;
   const app::ItemOrder order = state.itemOrder();
   const auto categoryAt = [&](int position) { return state.items.category(order.itemAt(position)); };
   const std::uint8_t category = categoryAt(cursor);
@@ -161,7 +164,7 @@ int categoryWalk(const app::EditorState& state, int itemCount) {
 std::optional<int> findName(const app::EditorState& state, int itemCount, std::string_view text) {
   const std::string wanted = console::toUpper(text);
   const app::ItemOrder order = state.itemOrder();
-  const int cursor = state.browserPosition;
+  const int cursor = state.itemList.browserPosition;
   // From the one after the cursor round to the cursor itself.
   for (int step = 1; step <= itemCount; ++step) {
     const int position = (cursor - 1 + step) % itemCount + 1;
@@ -175,14 +178,14 @@ std::optional<int> findName(const app::EditorState& state, int itemCount, std::s
 int switchOrder(app::EditorState& state) {
   const app::ItemOrder order = state.itemOrder();
   const app::ItemOrder other = order.switched();
-  state.sortByIndex = other.byIndex();
-  return other.positionOf(order.itemAt(state.browserPosition));
+  state.itemList.sortByIndex = other.byIndex();
+  return other.positionOf(order.itemAt(state.itemList.browserPosition));
 }
 
 BrowseResult browseItems(console::Console& con, app::EditorState& state, int itemCount) {
   itemCount = std::clamp(itemCount, 1, data::kItemCount);
   // A slot's item number can put the start outside the list; open at the nearer end.
-  setCursor(state, itemCount, state.browserPosition);
+  setCursor(state.itemList, itemCount, state.itemList.browserPosition);
   BrowserSession session{BrowserScreen{con, state, itemCount, {}}, {}};
 
   drawBrowserFrame(session.screen);

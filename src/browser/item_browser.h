@@ -18,7 +18,7 @@ struct BrowseResult {
   std::int16_t itemNumber = 0;  // read only when accepted
 };
 
-// Owns the screen until Enter or Esc. Opens at state.browserPosition, taken into 1 to
+// Owns the screen until Enter or Esc. Opens at state.itemList.browserPosition, taken into 1 to
 // itemCount first, and leaves the final cursor there and the user's last choice of
 // order, view and number base in sortByIndex, wideView and hexView. itemCount is taken
 // into 1 to 570.

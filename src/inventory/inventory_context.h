@@ -11,7 +11,7 @@
 
 namespace inventory {
 
-// Lets the user choose an item, starting at state.browserPosition: the item number
+// Lets the user choose an item, starting at state.itemList.browserPosition: the item number
 // accepted, or nothing when the user backs out. It may change browserPosition and
 // sortByIndex, as the browser does.
 using ItemPicker = std::function<std::optional<int>(console::Console&, app::EditorState&)>;

@@ -64,7 +64,7 @@ Next toggleDebug(InventoryContext& c, KeyCode) {
 }
 // The browser position is not carried over: the next Enter opens at the same number.
 Next toggleSort(InventoryContext& c, KeyCode) {
-  c.state.sortByIndex = !c.state.sortByIndex;
+  c.state.itemList.sortByIndex = !c.state.itemList.sortByIndex;
   return Next::kEverything;
 }
 

@@ -52,7 +52,7 @@ void drawLabels(Console& con, const app::EditorState& state) {
   con.locate(2, 28);
   con.printText(cp437::fromUtf8("│"));
   con.locate(13, 28);
-  con.printText(cp437::fromUtf8("│Sort by ") + (state.sortByIndex ? "Index" : "Original Number"));
+  con.printText(cp437::fromUtf8("│Sort by ") + (state.itemList.sortByIndex ? "Index" : "Original Number"));
   con.locate(13, 60);
   con.printText(std::string("Debug Mode=") + (state.inventoryCursor.debugMode ? "On" : "Off"));
 }

@@ -88,7 +88,7 @@ template Next editShortcutByte<8>(InventoryContext& c, KeyCode key);
 
 Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
   const int item = data::slotItemNumber(slotImageOf(c.state, c.state.inventoryCursor.currentSlot));
-  c.state.browserPosition =
+  c.state.itemList.browserPosition =
       static_cast<std::int16_t>(positionForSlotItem(item, c.state.itemOrder()));
   return placeItem(c);
 }

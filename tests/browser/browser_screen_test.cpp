@@ -37,8 +37,8 @@ class BrowserPage : public BrowserTest {
     items.setName(11, "Twenty Character Nam");
     items.setCategory(11, 14);
     load();
-    state.sortByIndex = false;
-    state.browserPosition = kShown;
+    state.itemList.sortByIndex = false;
+    state.itemList.browserPosition = kShown;
   }
   void open() { browseTo(kEsc); }
 };
@@ -110,7 +110,7 @@ TEST_F(BrowserPage, RecordDumpInBothBases) {
   };
   for (const bool hex : {false, true}) {
     SCOPED_TRACE(hex ? "hexadecimal" : "decimal");
-    state.hexView = hex;
+    state.itemList.hexView = hex;
     open();
     for (const Cellwise& c : cells) {
       SCOPED_TRACE(c.k);
@@ -123,12 +123,12 @@ TEST_F(BrowserPage, RecordDumpInBothBases) {
 TEST_F(BrowserPage, HTogglesTheDumpBase) {
   press('H');
   open();
-  EXPECT_TRUE(state.hexView);
+  EXPECT_TRUE(state.itemList.hexView);
   EXPECT_EQ(text(15, 57, 64), " 0A  FF ");
 }
 
 TEST_F(BrowserPage, LastPageShowsThreeItemsThenBlankRows) {
-  state.browserPosition = 570;
+  state.itemList.browserPosition = 570;
   open();
   EXPECT_EQ(text(2, 63, 75), "Page 28 Of 28");
   EXPECT_EQ(text(2, 24, 32), "[568| 0] ");
@@ -144,15 +144,15 @@ TEST_F(BrowserPage, LastPageShowsThreeItemsThenBlankRows) {
 }
 
 TEST_F(BrowserPage, MarkOfTheExactHalfGoesToTheEvenRow) {
-  state.browserPosition = 285;
+  state.itemList.browserPosition = 285;
   open();
   EXPECT_EQ(shown().cell(11, 56).ch, 240);
   EXPECT_EQ(shown().cell(12, 56).ch, 179);
 }
 
 TEST_F(BrowserPage, IndexOrderShowsItemNumbersAndThePosition) {
-  state.sortByIndex = true;
-  state.browserPosition = 1;
+  state.itemList.sortByIndex = true;
+  state.itemList.browserPosition = 1;
   open();
   const int first = state.indexOrder.itemAtPosition(1);
   EXPECT_EQ(text(2, 24, 28), console::formatUsing("[###|", first));
@@ -161,7 +161,7 @@ TEST_F(BrowserPage, IndexOrderShowsItemNumbersAndThePosition) {
 }
 
 TEST_F(BrowserPage, ACategoryTooWideForItsFieldLeavesTheFrameWhole) {
-  state.browserPosition = 1;
+  state.itemList.browserPosition = 1;
   items.setCategory(1, 123);
   items.setName(1, "Twenty Character Nam");
   load();
@@ -186,7 +186,7 @@ TEST_F(BrowserPage, WideTablesWithTheCharactersArrows) {
       {"male Human Fighter", 0, 0, 0, 1, 13, 1},
       {"bytes outside the tables", 11, 2, 14, 0, 0, 0},
   };
-  state.wideView = true;
+  state.itemList.wideView = true;
   for (const WideCase& c : cases) {
     SCOPED_TRACE(c.name);
     data::CharacterRecord& character = state.current();
@@ -215,7 +215,7 @@ TEST_F(BrowserPage, WideTablesWithTheCharactersArrows) {
 }
 
 TEST_F(BrowserPage, WideArrowsTakeTheColoursOfTheirEntry) {
-  state.wideView = true;
+  state.itemList.wideView = true;
   data::CharacterRecord& character = state.current();
   character.setByte(data::offset::kRace, 8);
   character.setByte(data::offset::kSex, 0);

@@ -36,7 +36,7 @@ class CategoryWalkByNumber : public BrowserTest {
     items.setCategory(300, 9);
     for (int item : {10, 11, 12}) items.setCategory(item, 3);
     load();
-    state.sortByIndex = false;
+    state.itemList.sortByIndex = false;
   }
 };
 
@@ -52,10 +52,10 @@ TEST_F(CategoryWalkByNumber, TabGoesToTheNextItemOfTheSameCategoryAndWraps) {
   };
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
-    state.browserPosition = static_cast<std::int16_t>(c.start);
+    state.itemList.browserPosition = static_cast<std::int16_t>(c.start);
     press(kTab);
     EXPECT_FALSE(browseTo(kEsc).accepted);
-    EXPECT_EQ(state.browserPosition, c.expected);
+    EXPECT_EQ(state.itemList.browserPosition, c.expected);
   }
 }
 
@@ -72,7 +72,7 @@ class CategoryWalkByIndex : public BrowserTest {
     setAt(300, 300, 8);
     setAt(560, 570, 6);
     load();
-    state.sortByIndex = true;
+    state.itemList.sortByIndex = true;
   }
 };
 
@@ -88,10 +88,10 @@ TEST_F(CategoryWalkByIndex, TabGoesPastTheRunOfTheCursorsCategory) {
   };
   for (const WalkCase& c : cases) {
     SCOPED_TRACE(c.name);
-    state.browserPosition = static_cast<std::int16_t>(c.start);
+    state.itemList.browserPosition = static_cast<std::int16_t>(c.start);
     press(kTab);
     EXPECT_FALSE(browseTo(kEsc).accepted);
-    EXPECT_EQ(state.browserPosition, c.expected);
+    EXPECT_EQ(state.itemList.browserPosition, c.expected);
   }
 }
 
@@ -116,62 +116,62 @@ TEST_F(OrderSwitch, SKeepsTheItemAndSThenSReturnsToTheStart) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state.sortByIndex = c.byIndex;
-    state.browserPosition = static_cast<std::int16_t>(c.start);
+    state.itemList.sortByIndex = c.byIndex;
+    state.itemList.browserPosition = static_cast<std::int16_t>(c.start);
     const int item = state.itemOrder().itemAt(c.start);
 
     press('S');
     const BrowseResult once = browseTo(kEnter);
-    EXPECT_EQ(state.sortByIndex, !c.byIndex);
+    EXPECT_EQ(state.itemList.sortByIndex, !c.byIndex);
     EXPECT_EQ(once.itemNumber, item);
-    EXPECT_EQ(state.itemOrder().itemAt(state.browserPosition), item);
-    const int expectedRow = 1 + (state.browserPosition - 1) % 21 + 1;
+    EXPECT_EQ(state.itemOrder().itemAt(state.itemList.browserPosition), item);
+    const int expectedRow = 1 + (state.itemList.browserPosition - 1) % 21 + 1;
     EXPECT_EQ(shown().cell(expectedRow, 24).fg, 14) << "cursor row " << expectedRow;
     EXPECT_EQ(text(expectedRow, 24, 28), console::formatUsing("[###|", item));
 
     press('s');
     const BrowseResult twice = browseTo(kEnter);
-    EXPECT_EQ(state.sortByIndex, c.byIndex);
-    EXPECT_EQ(state.browserPosition, c.start);
+    EXPECT_EQ(state.itemList.sortByIndex, c.byIndex);
+    EXPECT_EQ(state.itemList.browserPosition, c.start);
     EXPECT_EQ(twice.itemNumber, item);
   }
 }
 
 TEST_F(OrderSwitch, EnterGivesTheItemNumberNotThePosition) {
-  state.sortByIndex = true;
-  state.browserPosition = 3;
+  state.itemList.sortByIndex = true;
+  state.itemList.browserPosition = 3;
   const int indexed = state.indexOrder.itemAtPosition(4);
   ASSERT_NE(indexed, 4) << "the index order must differ from number order here";
   press(kDown);
   const BrowseResult byIndex = browseTo(kEnter);
   EXPECT_TRUE(byIndex.accepted);
   EXPECT_EQ(byIndex.itemNumber, indexed);
-  EXPECT_EQ(state.browserPosition, 4);
+  EXPECT_EQ(state.itemList.browserPosition, 4);
 
-  state.sortByIndex = false;
+  state.itemList.sortByIndex = false;
   const BrowseResult byNumber = browseTo(kEnter);
   EXPECT_TRUE(byNumber.accepted);
   EXPECT_EQ(byNumber.itemNumber, 4);
 }
 
 TEST_F(OrderSwitch, EscKeepsWhereTheUserLeftAndTheChoicesMade) {
-  state.sortByIndex = false;
-  state.browserPosition = 10;
+  state.itemList.sortByIndex = false;
+  state.itemList.browserPosition = 10;
   for (const console::KeyCode k : {kPgDn, kDown, console::KeyCode{'w'}, console::KeyCode{'H'}}) press(k);
   const BrowseResult left = browseTo(kEsc);
   EXPECT_FALSE(left.accepted);
-  EXPECT_EQ(state.browserPosition, 32);
-  EXPECT_TRUE(state.wideView);
-  EXPECT_TRUE(state.hexView);
-  EXPECT_FALSE(state.sortByIndex);
+  EXPECT_EQ(state.itemList.browserPosition, 32);
+  EXPECT_TRUE(state.itemList.wideView);
+  EXPECT_TRUE(state.itemList.hexView);
+  EXPECT_FALSE(state.itemList.sortByIndex);
 
   // The next opening starts there, in the same view and base.
   press('W');
   press('h');
   const BrowseResult again = browseTo(kEnter);
   EXPECT_EQ(again.itemNumber, 32);
-  EXPECT_FALSE(state.wideView);
-  EXPECT_FALSE(state.hexView);
+  EXPECT_FALSE(state.itemList.wideView);
+  EXPECT_FALSE(state.itemList.hexView);
 }
 
 TEST_F(BrowserTest, AStartOutsideTheListOpensAtTheNearerEnd) {
@@ -190,10 +190,10 @@ TEST_F(BrowserTest, AStartOutsideTheListOpensAtTheNearerEnd) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state.sortByIndex = c.byIndex;
-    state.browserPosition = static_cast<std::int16_t>(c.start);
+    state.itemList.sortByIndex = c.byIndex;
+    state.itemList.browserPosition = static_cast<std::int16_t>(c.start);
     const BrowseResult result = browseTo(kEnter);
-    EXPECT_EQ(state.browserPosition, c.expected);
+    EXPECT_EQ(state.itemList.browserPosition, c.expected);
     EXPECT_EQ(result.itemNumber, state.itemOrder().itemAt(c.expected));
     // The first screen shown is already in range.
     EXPECT_EQ(keys.screens.back().rowText(7, 58, 76), "Current Record: " + console::formatUsing("###", c.expected));
@@ -203,8 +203,8 @@ TEST_F(BrowserTest, AStartOutsideTheListOpensAtTheNearerEnd) {
 TEST_F(BrowserTest, WithoutAnItemDatabaseTheListShowsBlankNames) {
   const test_support::TempDir empty{"noscen"};
   EXPECT_FALSE(state.items.load(empty / "SCENARIO.DBS"));
-  state.sortByIndex = false;
-  state.browserPosition = 1;
+  state.itemList.sortByIndex = false;
+  state.itemList.browserPosition = 1;
   press(kDown);
   press('W');
   const BrowseResult result = browseTo(kEnter);
@@ -219,7 +219,7 @@ TEST_F(BrowserTest, WithoutAnItemDatabaseTheListShowsBlankNames) {
 
 TEST_F(BrowserTest, OtherKeysChangeNothing) {
   load();
-  state.browserPosition = 40;
+  state.itemList.browserPosition = 40;
   for (const console::KeyCode k : {console::KeyCode{'x'}, console::KeyCode{'1'}, console::key::kIns,
                                    console::extendedKeyCode(console::scan::kF1), console::key::kUp}) {
     press(k);
@@ -230,7 +230,7 @@ TEST_F(BrowserTest, OtherKeysChangeNothing) {
     SCOPED_TRACE(i);
     EXPECT_TRUE(changedCells(keys.screens[0], keys.screens[i]).empty());
   }
-  EXPECT_EQ(state.browserPosition, 39);
+  EXPECT_EQ(state.itemList.browserPosition, 39);
 }
 
 // Items 1 to 3 share every property, so a step between them changes only the two list
@@ -242,8 +242,8 @@ TEST_F(BrowserTest, DownInsideAPageChangesOnlyTheTwoRowsAndTheRecordNumber) {
     items.setPropertyByte(n, 17, 25);
   }
   load();
-  state.sortByIndex = false;
-  state.browserPosition = 1;
+  state.itemList.sortByIndex = false;
+  state.itemList.browserPosition = 1;
   press(kDown);
   browseTo(kEsc);
   ASSERT_EQ(keys.screens.size(), 2u);
@@ -260,8 +260,8 @@ TEST_F(BrowserTest, PageMovesRedrawTheRowsInPlaceWithoutBlankingThePanel) {
   items.setByte(1, data::item_offset::kArmorClass, 5);
   items.setByte(22, data::item_offset::kArmorClass, 5);
   load();
-  state.sortByIndex = false;
-  state.browserPosition = 1;
+  state.itemList.sortByIndex = false;
+  state.itemList.browserPosition = 1;
   press(kPgDn);
   browseTo(kEsc);
   const auto changed = changedCells(keys.screens[0], keys.screens[1]);
@@ -276,7 +276,7 @@ TEST_F(BrowserTest, PageMovesRedrawTheRowsInPlaceWithoutBlankingThePanel) {
 
 TEST_F(BrowserTest, TogglesBlankThePanelBeforeDrawingTheOtherView) {
   load();
-  state.wideView = true;
+  state.itemList.wideView = true;
   press('W');
   browseTo(kEsc);
   ASSERT_EQ(keys.screens.size(), 2u);
@@ -288,7 +288,7 @@ TEST_F(BrowserTest, TogglesBlankThePanelBeforeDrawingTheOtherView) {
 
 TEST_F(BrowserTest, SortSwitchBlanksTheLongerOrderText) {
   load();
-  state.sortByIndex = false;
+  state.itemList.sortByIndex = false;
   press('S');
   browseTo(kEsc);
   ASSERT_EQ(keys.screens.size(), 2u);
@@ -343,20 +343,20 @@ TEST_F(Find, SlashGoesToTheNextNameHoldingTheTextInTheOrderInForce) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    state.sortByIndex = c.byIndex;
-    state.browserPosition = static_cast<std::int16_t>(c.start);
-    state.browserFind.clear();
+    state.itemList.sortByIndex = c.byIndex;
+    state.itemList.browserPosition = static_cast<std::int16_t>(c.start);
+    state.itemList.browserFind.clear();
     keys.type("/").type(c.typed);
     const BrowseResult result = browseTo(kEnter);
-    EXPECT_EQ(state.browserPosition, c.expected);
+    EXPECT_EQ(state.itemList.browserPosition, c.expected);
     EXPECT_EQ(result.itemNumber, state.itemOrder().itemAt(c.expected));
     EXPECT_EQ(shown().rowText(25).substr(0, 8), "[S" + cp437::fromUtf8("·") + "W]=It") << "command lines back";
   }
 }
 
 TEST_F(Find, ATextNoNameHoldsLeavesTheCursorAndSaysSo) {
-  state.sortByIndex = false;
-  state.browserPosition = 36;
+  state.itemList.sortByIndex = false;
+  state.itemList.browserPosition = 36;
   keys.type("/axe\r");
   press(kDown);
   EXPECT_EQ(browseTo(kEnter).itemNumber, 37) << "the find left the cursor on 36";
@@ -368,10 +368,10 @@ TEST_F(Find, ATextNoNameHoldsLeavesTheCursorAndSaysSo) {
 }
 
 TEST_F(Find, TheLastFindOutlivesTheOpening) {
-  state.sortByIndex = false;
+  state.itemList.sortByIndex = false;
   keys.type("/sword\r");
   browseTo(kEsc);
-  EXPECT_EQ(state.browserFind, "sword");
+  EXPECT_EQ(state.itemList.browserFind, "sword");
   keys.type("/\r");
   EXPECT_EQ(browseTo(kEnter).itemNumber, 36);
 }

@@ -49,11 +49,13 @@ TEST_F(AddItems, FillsTheRunWithDefaultImagesInTheOrderInForceAfterThePicker) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (int s = 1; s <= 20; ++s) setSlot(s, itemSlot(570));
-    state.sortByIndex = c.sortBefore;
+    state.itemList.sortByIndex = c.sortBefore;
     state.inventoryCursor.currentSlot = 3;
     picks = {};
     picks.answers = {36};
-    if (c.switchInPicker) picks.meanwhile = [](app::EditorState& s) { s.sortByIndex = !s.sortByIndex; };
+    if (c.switchInPicker) {
+      picks.meanwhile = [](app::EditorState& s) { s.itemList.sortByIndex = !s.itemList.sortByIndex; };
+    }
     keys.type("a").typeLine("5").type("\x1b");
     run();
     for (int s = 1; s <= 20; ++s) {
@@ -107,7 +109,7 @@ TEST_F(AddItems, AnEndPastSlot20FillsUpToSlot20AndLeavesTheRestOfTheRecord) {
   const data::CharacterRecord before = hero;
   state.inventoryCursor.currentSlot = 19;
   picks.answers = {36};
-  state.sortByIndex = false;
+  state.itemList.sortByIndex = false;
   keys.type("a").typeLine("30").type("\x1b");
   run();
   EXPECT_EQ(slot(19), inventory::defaultSlotImage(state.items, 36));
@@ -124,7 +126,7 @@ TEST_F(AddItems, AsksTheExtraDatabaseQuestionForEachSlotWithAnEntry) {
   state.extraItems.loadText(
       "\"x\", 37 , 37 , 0 , 9 , 9 , 9 , 9 , 9 , 9 , 9 , 9 , 9 , 9 \r\n"
       "\"y\", 38 , 38 , 0 , 8 , 8 , 8 , 8 , 8 , 8 , 8 , 8 , 8 , 8 \r\n");
-  state.sortByIndex = false;
+  state.itemList.sortByIndex = false;
   picks.answers = {36};
   keys.type("a").typeLine("3").type("Yn").type("\x1b");
   run();

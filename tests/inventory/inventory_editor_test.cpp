@@ -104,7 +104,7 @@ TEST_F(InventoryEditor, LeavingKeepsCursorDebugModeAndSortButNotTheViews) {
   keys.type("\x0e*Ds").pressExtended(scan::kEnd).type("\t");
   run();
   EXPECT_TRUE(state.inventoryCursor.debugMode);
-  EXPECT_FALSE(state.sortByIndex);
+  EXPECT_FALSE(state.itemList.sortByIndex);
   EXPECT_EQ(state.inventoryCursor.currentSlot, 20);
   const console::Screen& lastVisit = keys.screens.back();
   EXPECT_EQ(cp437::toUtf8(lastVisit.rowText(3, 3, 3)), "«");
@@ -122,7 +122,7 @@ TEST_F(InventoryEditor, TogglesFlipBackOnTheSecondPress) {
   keys.type("dDsS**\x0e\x0e\x1b");
   run();
   EXPECT_FALSE(state.inventoryCursor.debugMode);
-  EXPECT_TRUE(state.sortByIndex);
+  EXPECT_TRUE(state.itemList.sortByIndex);
   EXPECT_EQ(cp437::toUtf8(shownRow(3).substr(2, 1)), "»");
 }
 

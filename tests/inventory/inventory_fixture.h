@@ -68,7 +68,7 @@ struct FakePicker {
 
   inventory::ItemPicker picker() {
     return [this](console::Console&, app::EditorState& state) -> std::optional<int> {
-      openedAt.push_back(state.browserPosition);
+      openedAt.push_back(state.itemList.browserPosition);
       if (meanwhile) meanwhile(state);
       if (openedAt.size() > answers.size()) return std::nullopt;
       return answers[openedAt.size() - 1];

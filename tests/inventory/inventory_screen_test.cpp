@@ -47,7 +47,7 @@ TEST_F(InventoryScreen, HeadingRulesLabelsAndCommandLines) {
   expectColour(1, 44, 46, 7, 9);
   expectColour(1, 59, 61, 7, 9);
 
-  state.sortByIndex = false;
+  state.itemList.sortByIndex = false;
   state.inventoryCursor.debugMode = true;
   draw();
   EXPECT_EQ(row(13), "∩«Pack─────────────────────│Sort by Original Number────────Debug Mode=On───────ε");

@@ -123,7 +123,7 @@ TEST_F(SlotCommands, InsAndEnterPlaceThePickedItemInTheSlotTheyStartedOn) {
   setSlot(6, itemSlot(36));
   state.inventoryCursor.currentSlot = 6;
   picks.answers = {12, std::nullopt, 38};
-  picks.meanwhile = [](app::EditorState& s) { s.browserPosition = 99; };  // the user moved
+  picks.meanwhile = [](app::EditorState& s) { s.itemList.browserPosition = 99; };  // the user moved
   keys.pressExtended(scan::kIns);   // opens at item 36's position, picks 12
   keys.type("\r");                  // opens where the browser was left; Esc
   keys.pressExtended(scan::kDown).type("\r");  // slot 7 gets 38
@@ -136,11 +136,11 @@ TEST_F(SlotCommands, InsAndEnterPlaceThePickedItemInTheSlotTheyStartedOn) {
 }
 
 TEST_F(SlotCommands, SortToggleLeavesTheBrowserPositionAlone) {
-  state.browserPosition = 3;
+  state.itemList.browserPosition = 3;
   keys.type("s\r\x1b");
   run();
   EXPECT_EQ(picks.openedAt, (std::vector<int>{3}));
-  EXPECT_FALSE(state.sortByIndex);
+  EXPECT_FALSE(state.itemList.sortByIndex);
 }
 
 TEST_F(SlotCommands, InsWithAnEntryInTheExtraDatabaseAsksBeforeFilling) {
