@@ -7,7 +7,6 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "data/game_files.h"
-#include "data/save_backup.h"
 
 namespace app {
 
@@ -15,7 +14,7 @@ namespace {
 
 data::SaveOutcome noSavedGame() { return data::SaveOutcome{false, "no saved game is open", data::FileState::kUntouched}; }
 
-// One spelling per file, so "./GAME1.BAK" and "GAME1.BAK" count as one backup.
+// One spelling per file, so "./GAME1.DBS" and "GAME1.DBS" count as one saved game.
 std::filesystem::path absoluteForm(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
@@ -23,8 +22,7 @@ std::filesystem::path absoluteForm(const std::filesystem::path& path) {
 }
 
 data::SaveOutcome notingTheBackup(EditorState& state, data::SaveOutcome outcome) {
-  const std::filesystem::path backup = state.saveFile->backupMade();
-  if (!backup.empty()) state.backupsMade.insert(absoluteForm(backup));
+  if (!outcome.backup.empty()) state.backupsMade[absoluteForm(state.saveFile->path())] = outcome.backup;
   return outcome;
 }
 
@@ -62,10 +60,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   const bool dataFile = data::isDataFileNotSavedGame(path);
   data::SaveFile file = data::SaveFile::load(path, partySize, state.records, *state.fileCalls,
                                              dataFile ? data::OpenFor::kReadingOnly : data::OpenFor::kSaving);
-  if (state.backupBeforeFirstSave) {
-    const std::filesystem::path backup = data::backupPathFor(file.path());
-    if (!state.backupsMade.contains(absoluteForm(backup))) file.backUpBeforeFirstSave(backup);
-  }
+  if (state.backupBeforeFirstSave) file.keepBackups(!state.backupsMade.contains(absoluteForm(file.path())));
   state.saveFile.emplace(std::move(file));
   if (state.saveFile->readOnly()) {
     const std::string why =
@@ -75,26 +70,26 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   }
 }
 
-data::SaveOutcome saveCharacters(EditorState& state) {
+data::SaveOutcome saveCharacters(EditorState& state, const data::CopyProgress& progress) {
   if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->save(state.records));
+  return notingTheBackup(state, state.saveFile->save(state.records, progress));
 }
 
-data::SaveOutcome saveCharactersAsChecked(EditorState& state) {
+data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress) {
   if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->saveAsChecked(state.records));
+  return notingTheBackup(state, state.saveFile->saveAsChecked(state.records, progress));
 }
 
-data::SaveOutcome saveCharactersOver(EditorState& state) {
+data::SaveOutcome saveCharactersOver(EditorState& state, const data::CopyProgress& progress) {
   if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->saveOver(state.records));
+  return notingTheBackup(state, state.saveFile->saveOver(state.records, progress));
 }
 
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state) {
   if (!state.saveFile || !state.backupBeforeFirstSave) return std::nullopt;
-  const std::filesystem::path backup = data::backupPathFor(state.saveFile->path());
-  if (!state.backupsMade.contains(absoluteForm(backup))) return std::nullopt;
-  return backup;
+  const auto kept = state.backupsMade.find(absoluteForm(state.saveFile->path()));
+  if (kept == state.backupsMade.end()) return std::nullopt;
+  return kept->second;
 }
 
 }  // namespace app

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -65,12 +65,12 @@ struct EditorState {
   data::PartyRecords records{};
   // The saved game opened by the last load; saves go there.
   std::optional<data::SaveFile> saveFile;
-  // Each saved game is copied to its NAME.BAK before the run first writes to it; off
-  // with --no-backup.
+  // Each saved game is copied to V7BACKUP beside it before the run first writes to it;
+  // off with --no-backup.
   bool backupBeforeFirstSave = true;
-  // The backups made this run, as absolute paths: a reload of the same game must not
-  // copy the edited file over the copy of the file as it was.
-  std::set<std::filesystem::path> backupsMade;
+  // The copy kept this run of each saved game, by the game's absolute path: a reload of
+  // the same game must not make the edited file its run's copy.
+  std::map<std::filesystem::path, std::filesystem::path> backupsMade;
   // The system calls every file is read and written with; tests put in failing ones.
   console::FileCalls* fileCalls = &console::systemFileCalls();
   data::ItemDatabase items;
@@ -122,14 +122,14 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
 void loadCharacters(EditorState& state);
 // Writes records 1 to partySize back over the bytes they were read from, provided the
 // file on disk is still the one loaded and as it was (see data::SaveFile::save).
-data::SaveOutcome saveCharacters(EditorState& state);
+data::SaveOutcome saveCharacters(EditorState& state, const data::CopyProgress& progress = {});
 // As saveCharacters, for a caller that has just found the file unchanged: the file is
 // not examined again (see data::SaveFile::saveAsChecked).
-data::SaveOutcome saveCharactersAsChecked(EditorState& state);
+data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress = {});
 // Writes them over the last bytes of whatever file now has the saved game's name, once
 // the user has agreed to that.
-data::SaveOutcome saveCharactersOver(EditorState& state);
-// The backup made this run of the saved game open now; nullopt when none was.
+data::SaveOutcome saveCharactersOver(EditorState& state, const data::CopyProgress& progress = {});
+// The copy kept this run of the saved game open now; nullopt when none was.
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state);
 
 }  // namespace app

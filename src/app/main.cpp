@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/character_copy.h"
+#include "app/backup_list.h"
 #include "app/editor_state.h"
 #include "app/party_edits.h"
 #include "app/party_report.h"
@@ -28,11 +29,11 @@ constexpr const char* kUsage =
     "       v7edit --diff [--party N] [--] SAVEFILE1 SAVEFILE2\n"
     "       v7edit --apply [--dry-run] [--party N] [--] FILE SAVEFILE\n"
     "       v7edit --copy-character [--dry-run] [--party N] SOURCE N TARGET M\n"
+    "       v7edit --backups [--party N] [--] SAVEFILE\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "It reads SCENARIO.DBS and ItemOthr.DB from the current directory, or from the\n"
     "saved game's when the current directory has no SCENARIO.DBS.\n"
-    "Before its first save to a saved game it copies the file to NAME.BAK beside it.\n"
     "\n"
     "  --print    print the party as text (no full screen) and exit\n"
     "  --json     with --print: print it as one JSON document\n"
@@ -42,7 +43,8 @@ constexpr const char* kUsage =
     "  --apply    write the JSON edits in FILE (- for standard input) into SAVEFILE\n"
     "  --copy-character  copy character N of SOURCE over character M of TARGET\n"
     "  --dry-run  with --apply or --copy-character: print the changes, write nothing\n"
-    "  --no-backup  save without making the NAME.BAK copy first\n"
+    "  --backups  list the copies kept in V7BACKUP, oldest first, and how they differ\n"
+    "  --no-backup  save without keeping a copy in V7BACKUP beside the game first\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";
@@ -55,6 +57,7 @@ struct CommandLine {
   bool print = false;
   bool json = false;
   bool diff = false;
+  bool backups = false;
   bool backup = true;
   bool apply = false;
   bool copyCharacter = false;
@@ -98,6 +101,7 @@ constexpr Option kOptions[] = {
     {"--apply", false, [](CommandLine& l, std::string_view) { l.apply = true; }},
     {"--copy-character", false, [](CommandLine& l, std::string_view) { l.copyCharacter = true; }},
     {"--dry-run", false, [](CommandLine& l, std::string_view) { l.dryRun = true; }},
+    {"--backups", false, [](CommandLine& l, std::string_view) { l.backups = true; }},
 };
 
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
@@ -164,6 +168,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (line.error.empty() && line.print && line.words.empty()) line.error = "--print needs a SAVEFILE";
   if (line.error.empty() && line.diff && line.words.size() != 2) line.error = "--diff needs two saved games";
   checkWriteCommand(line);
+  if (line.error.empty() && line.backups && (line.print || line.diff || line.apply || line.copyCharacter)) {
+    line.error = "--backups goes alone";
+  }
+  if (line.error.empty() && line.backups && line.words.empty()) line.error = "--backups needs a SAVEFILE";
   return line;
 }
 
@@ -228,6 +236,7 @@ int main(int argc, char** argv) {
     const auto& w = line.words;
     return app::copyCharacterCommand(w[0], w[1], w[2], w[3], writeOptions(line), std::cout, std::cerr);
   }
+  if (line.backups) return app::printBackupList(std::cout, std::cerr, savedGamePath(line.tail()), line.partySize);
 
   app::EditorState state;
   state.backupBeforeFirstSave = line.backup;

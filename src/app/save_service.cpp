@@ -42,15 +42,16 @@ SaveCheck checkSave(const EditorState& state) {
   return SaveCheck{SaveCheck::Answer::kNeedsConsent, what + "."};
 }
 
-data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool consented) {
+data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool consented,
+                                const data::CopyProgress& progress) {
   switch (check.answer) {
     case SaveCheck::Answer::kRefused: return notSaved(check.text);
     case SaveCheck::Answer::kNeedsConsent:
       if (!consented) return notSaved(declined(check));
-      return saveCharactersOver(state);
+      return saveCharactersOver(state, progress);
     case SaveCheck::Answer::kReady: break;
   }
-  return saveCharactersAsChecked(state);
+  return saveCharactersAsChecked(state, progress);
 }
 
 void loadGame(EditorState& state, std::string_view name, int partySize) {

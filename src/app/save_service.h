@@ -34,7 +34,9 @@ SaveCheck checkSave(const EditorState& state);
 // the bytes the records were read from; kNeedsConsent, when the user consented, writes
 // over the last bytes of what now stands at the name, and otherwise writes nothing;
 // kRefused writes nothing and gives the check's reason.
-data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool consented = false);
+// A copy made first reports how far it has got through progress.
+data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool consented = false,
+                                const data::CopyProgress& progress = {});
 
 // Opens the saved game of that name in savePath with partySize characters. Only when
 // that succeeds do the name, partySize, the records and the open file change, and

@@ -133,6 +133,15 @@ int FileCalls::fsync(int fd) { return ::fsync(fd); }
 int FileCalls::fstat(int fd, struct stat* info) { return ::fstat(fd, info); }
 int FileCalls::stat(const char* path, struct stat* info) { return ::stat(path, info); }
 int FileCalls::rename(const char* from, const char* to) { return ::rename(from, to); }
+int FileCalls::renameNoReplace(const char* from, const char* to) {
+  if (::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0) return 0;
+  if (errno != EINVAL && errno != ENOSYS) return -1;
+  // A file system without the flag: a hard link fails just as well on a name taken.
+  if (::link(from, to) != 0) return -1;
+  return ::unlink(from);
+}
+int FileCalls::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+off_t FileCalls::lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 int FileCalls::unlink(const char* path) { return ::unlink(path); }
 DIR* FileCalls::opendir(const char* path) { return ::opendir(path); }
 struct dirent* FileCalls::readdir(DIR* directory) { return ::readdir(directory); }
@@ -252,6 +261,19 @@ std::vector<std::uint8_t> BinaryFile::readAt(std::int64_t offset, std::size_t co
     done += static_cast<std::size_t>(got);
   }
   return bytes;
+}
+
+std::optional<BinaryFile::Extent> BinaryFile::dataFrom(std::int64_t offset) const {
+  const off_t start = calls_->lseek(fd_, offset, SEEK_DATA);
+  if (start < 0 && errno == ENXIO) return std::nullopt;  // a hole up to the end, or the end
+  if (start < 0 && errno != EINVAL && errno != EOPNOTSUPP) fail(path_, "cannot read", errno);
+  if (start < 0) {
+    const std::int64_t length = identity().length;
+    return offset < length ? std::optional<Extent>(Extent{offset, length}) : std::nullopt;
+  }
+  const off_t end = calls_->lseek(fd_, start, SEEK_HOLE);
+  if (end < 0) fail(path_, "cannot read", errno);
+  return Extent{start, end};
 }
 
 void BinaryFile::writeAt(std::int64_t offset, const std::vector<std::uint8_t>& bytes) {

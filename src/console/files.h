@@ -72,6 +72,10 @@ class FileCalls {
   virtual int fstat(int fd, struct stat* info);
   virtual int stat(const char* path, struct stat* info);
   virtual int rename(const char* from, const char* to);
+  // As rename, but fails with EEXIST rather than replace a file at `to`.
+  virtual int renameNoReplace(const char* from, const char* to);
+  virtual int mkdir(const char* path, mode_t mode);
+  virtual off_t lseek(int fd, off_t offset, int whence);
   virtual int unlink(const char* path);
   // Directory reading; readdir gives nullptr at the end, and also on an error, which
   // it tells by setting errno (cleared before the call).
@@ -129,6 +133,14 @@ class BinaryFile {
   std::int64_t length() const { return identity().length; }
   // Reads exactly count bytes at offset; a file that ends first is a FileError.
   std::vector<std::uint8_t> readAt(std::int64_t offset, std::size_t count) const;
+  // The next stretch of data at or after offset, as [start, end), so that a copy can
+  // leave the holes of a sparse file out; nullopt when only a hole or nothing follows.
+  // A file system that cannot tell holes gives the rest of the file. Throws FileError.
+  struct Extent {
+    std::int64_t start = 0;
+    std::int64_t end = 0;
+  };
+  std::optional<Extent> dataFrom(std::int64_t offset) const;
   // One positioned write of every byte, then a flush to the disk. A write that fails,
   // comes up short or cannot be flushed is a WriteError; a read-only file a FileError.
   void writeAt(std::int64_t offset, const std::vector<std::uint8_t>& bytes);

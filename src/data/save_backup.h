@@ -1,25 +1,60 @@
-// The safety copy of a saved game made before the editor first writes to it: NAME.BAK
-// beside it, whole or not at all, and never written over a copy of another game.
+// The copies of a saved game kept before the editor first writes to it in a run: each
+// in the folder V7BACKUP beside the game under a name of its own, never written over.
 #pragma once
 
+#include <cstdint>
+#include <ctime>
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "console/files.h"
 
 namespace data {
 
-// NAME.BAK beside the saved game, the extension in the case style of the name's own
-// (GAME1.DBS gives GAME1.BAK, camp3.dbs camp3.bak, Save.Dbs Save.Bak). A saved game
-// that is itself a .BAK gets .BAK added, so its backup never is the file itself.
-std::filesystem::path backupPathFor(const std::filesystem::path& savedGame);
+inline constexpr std::string_view kBackupFolderName = "V7BACKUP";
 
-// Copies every byte of source to backup: written under a hidden temporary name beside
-// it, flushed to the disk, renamed over the backup, and the directory flushed, so that
-// the backup is either the whole old one or the whole new one. A file already at the
-// backup's name is replaced only when it is a copy of the same saved game: the same
-// length and the same bytes before the last four records, the only bytes the editor
-// ever writes. Every call goes through source's FileCalls. Throws console::FileError,
-// naming the file, when no backup was made; the temporary file is then removed.
-void writeBackup(const console::BinaryFile& source, const std::filesystem::path& backup);
+// V7BACKUP beside the saved game.
+std::filesystem::path backupFolderFor(const std::filesystem::path& savedGame);
+
+// The local time to the second as a copy's name carries it: "20261221-003015".
+std::string backupStampOf(std::time_t time);
+
+// A copy's file name: the game's file name, the stamp and, for the second and later copy
+// of the same second, a number (GAME1.DBS.20261221-003015, GAME1.DBS.20261221-003015-2).
+// A game's name too long for that is cut, so that the whole fits a file name.
+std::string backupNameFor(std::string_view gameFileName, std::string_view stamp, int sequence);
+
+struct BackupCopy {
+  std::filesystem::path path;
+  std::string stamp;
+  int sequence = 1;
+  std::int64_t length = 0;
+};
+
+// The copies of the saved game in its folder, oldest first; none without the folder.
+// Throws console::FileError when the folder cannot be read.
+std::vector<BackupCopy> backupsOf(const std::filesystem::path& savedGame,
+                                  console::FileCalls& calls = console::systemFileCalls());
+
+// How far a copy or a comparison has got, in bytes of the saved game, for a screen to
+// show; called often, so it must be cheap.
+using CopyProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+struct KeptBackup {
+  std::filesystem::path copy;  // the copy that holds the file's bytes
+  bool written = false;        // false: the newest copy already held them
+};
+
+// Keeps a copy of source as it stands: nothing is written when the newest copy already
+// holds the same bytes; otherwise the bytes go to a temporary file in the folder (made
+// when missing), with the holes of a sparse file left out, are flushed to the disk,
+// renamed to a name no copy has yet (so no earlier copy is ever replaced), and the
+// folder is flushed. Every call goes through source's FileCalls. Throws
+// console::FileError, naming the file, when no copy could be made; no temporary file is
+// left then. An older copy that cannot be read is never a reason to fail.
+KeptBackup keepBackup(const console::BinaryFile& source, std::time_t now, const CopyProgress& progress = {});
 
 }  // namespace data

@@ -3,9 +3,9 @@
 #include "data/save_file.h"
 
 #include <algorithm>
+#include <ctime>
 #include <string>
 
-#include "data/save_backup.h"
 
 namespace data {
 
@@ -16,6 +16,36 @@ std::string quoted(const std::filesystem::path& path) { return '"' + path.string
 SaveOutcome notSaved(std::string problem) { return SaveOutcome{false, std::move(problem), FileState::kUntouched}; }
 
 std::size_t partyBytes(int partySize) { return static_cast<std::size_t>(kRecordSize) * partySize; }
+
+// What stands at the file's path now, against the file as it was: identity `was` and
+// the record bytes at offset, which are always the file's last bytes.
+DiskChange changeSince(const console::BinaryFile& file, const console::FileIdentity& was, bool wasKnown,
+                       std::int64_t offset, const std::vector<std::uint8_t>& records) {
+  const auto now = console::identityAt(file.path(), file.calls());
+  if (!now) return DiskChange::kRemoved;
+  if (wasKnown) {
+    if (!now->sameFile(was)) return DiskChange::kReplaced;
+    if (now->length != was.length || now->modifiedNs != was.modifiedNs) return DiskChange::kChanged;
+  } else {
+    // The examination after the editor's own write failed: the open file stands in for
+    // the file as written, and a failure to examine it is told as itself. Only a time
+    // is missing to compare, so a change before the records at the same length passes.
+    if (!now->sameFile(file.identity())) return DiskChange::kReplaced;
+    if (now->length != offset + static_cast<std::int64_t>(records.size())) return DiskChange::kChanged;
+  }
+  // A write within the same tick of the clock leaves the time as it was. A read that
+  // fails is told as itself, not as a change someone else made.
+  if (file.readAt(offset, records.size()) != records) return DiskChange::kChanged;
+  return DiskChange::kNone;
+}
+
+// Whether the file holds bytes at offset as its last bytes, right after they were
+// written: anything else means another program wrote it at the same time.
+bool holdsAsWritten(const console::BinaryFile& file, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
+  const auto now = console::identityAt(file.path(), file.calls());
+  return now && now->sameFile(file.identity()) && now->length == offset + static_cast<std::int64_t>(bytes.size()) &&
+         file.readAt(offset, bytes.size()) == bytes;
+}
 
 }  // namespace
 
@@ -57,14 +87,7 @@ SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyR
 }
 
 DiskChange SaveFile::changeOnDisk() const {
-  const auto now = console::identityAt(path(), file_.calls());
-  if (!now) return DiskChange::kRemoved;
-  if (!now->sameFile(identity_)) return DiskChange::kReplaced;
-  if (now->length != identity_.length || now->modifiedNs != identity_.modifiedNs) return DiskChange::kChanged;
-  // A write within the same tick of the clock leaves the time as it was. A read that
-  // fails is told as itself, not as a change someone else made.
-  if (file_.readAt(recordsOffset_, recordBytes_.size()) != recordBytes_) return DiskChange::kChanged;
-  return DiskChange::kNone;
+  return changeSince(file_, identity_, identityKnown_, recordsOffset_, recordBytes_);
 }
 
 std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
@@ -78,7 +101,7 @@ std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
 
 bool SaveFile::holds(const PartyRecords& records) const { return bytesOf(records) == recordBytes_; }
 
-SaveOutcome SaveFile::save(const PartyRecords& records) {
+SaveOutcome SaveFile::save(const PartyRecords& records, const CopyProgress& progress) {
   if (readOnly()) return notSaved(quoted(path()) + " is read-only");
   try {
     const DiskChange change = changeOnDisk();
@@ -86,54 +109,79 @@ SaveOutcome SaveFile::save(const PartyRecords& records) {
   } catch (const console::FileError& error) {
     return notSaved(error.what());  // what stands at the name cannot be told
   }
-  return saveAsChecked(records);
+  return saveAsChecked(records, progress);
 }
 
-SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records) {
+SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records, const CopyProgress& progress) {
   if (readOnly()) return notSaved(quoted(path()) + " is read-only");
-  return writeOver(file_, recordsOffset_, recordBytes_, bytesOf(records));
+  return writeOver(file_, identity_, recordsOffset_, recordBytes_, bytesOf(records), progress);
 }
 
-SaveOutcome SaveFile::saveOver(const PartyRecords& records) {
+SaveOutcome SaveFile::saveOver(const PartyRecords& records, const CopyProgress& progress) {
   try {
     if (!console::identityAt(path(), file_.calls())) {
       return notSaved(quoted(path()) + " " + describeChange(DiskChange::kRemoved));
     }
     console::BinaryFile target = console::BinaryFile::openExisting(path(), file_.calls());
     if (target.readOnly()) return notSaved(quoted(path()) + " is read-only");
-    const std::int64_t length = target.length();
+    const console::FileIdentity was = target.identity();
     const auto needed = static_cast<std::int64_t>(partyBytes(partySize_));
-    if (length < needed) {
-      return notSaved(quoted(path()) + " is too short now: " + std::to_string(length) + " bytes, " +
+    if (was.length < needed) {
+      return notSaved(quoted(path()) + " is too short now: " + std::to_string(was.length) + " bytes, " +
                       std::to_string(partySize_) + " characters need " + std::to_string(needed));
     }
-    const std::int64_t offset = recordsOffsetFor(length, partySize_);
+    const std::int64_t offset = recordsOffsetFor(was.length, partySize_);
     const auto original = target.readAt(offset, partyBytes(partySize_));
-    return writeOver(target, offset, original, bytesOf(records));
+    return writeOver(target, was, offset, original, bytesOf(records), progress);
   } catch (const console::FileError& error) {
     return notSaved(error.what());
   }
 }
 
-SaveOutcome SaveFile::writeOver(console::BinaryFile& file, std::int64_t offset,
-                                const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes) {
-  if (!backup_.empty() && !backupMade_) {
-    // file is what the write is about to change: the file as loaded, or what the user
-    // agreed to write over, so the backup holds exactly the bytes a save takes away.
+SaveOutcome SaveFile::writeOver(console::BinaryFile& file, const console::FileIdentity& was, std::int64_t offset,
+                                const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes,
+                                const CopyProgress& progress) {
+  const bool overAnother = &file != &file_;
+  bool copied = false;
+  std::filesystem::path backup;
+  // file is what the write is about to change: the file as loaded, or what the user
+  // agreed to write over, so a copy holds exactly the bytes a save takes away.
+  if (backups_ && (copyDue_ || overAnother)) {
     try {
-      writeBackup(file, backup_);
+      const KeptBackup kept = keepBackup(file, std::time(nullptr), progress);
+      backup = kept.copy;
+      copied = kept.written;
     } catch (const console::FileError& error) {
       SaveOutcome outcome = notSaved(error.what());
       outcome.backupFailed = true;
       return outcome;
     }
-    backupMade_ = true;
+    backupMade_ = backup;
+    copyDue_ = false;
+  }
+  const auto withBackup = [&backup](SaveOutcome outcome) {
+    outcome.backup = backup;
+    return outcome;
+  };
+  if (copied) {
+    // The copy and its flushes took a while; a write by anyone else meanwhile must not
+    // vanish under the records.
+    try {
+      const DiskChange change = changeSince(file, was, overAnother || identityKnown_, offset, original);
+      if (change != DiskChange::kNone) {
+        SaveOutcome outcome = notSaved(quoted(path()) + " " + describeChange(change) + "; seen after its backup was made");
+        outcome.changedMeanwhile = change;
+        return withBackup(outcome);
+      }
+    } catch (const console::FileError& error) {
+      return withBackup(notSaved(error.what()));
+    }
   }
   try {
     file.writeAt(offset, bytes);
   } catch (const console::WriteError& error) {
     SaveOutcome outcome{false, error.what(), FileState::kUntouched};
-    if (error.reached() == 0) return outcome;
+    if (error.reached() == 0) return withBackup(outcome);
     // Only the bytes the write may have reached go back, so a write cut short by a
     // limit is undone by a write that stays within it.
     const auto reached = std::min(error.reached(), original.size());
@@ -143,31 +191,49 @@ SaveOutcome SaveFile::writeOver(console::BinaryFile& file, std::int64_t offset,
     } catch (const console::FileError&) {
       outcome.file = FileState::kMayBeDamaged;
     }
-    if (&file == &file_) takeOwnWritesAsLoaded();
-    return outcome;
+    if (!overAnother) takeOwnWritesAsLoaded();
+    return withBackup(outcome);
   } catch (const console::FileError& error) {
-    return notSaved(error.what());
+    return withBackup(notSaved(error.what()));
   }
-  if (&file != &file_) file_ = std::move(file);
+  bool asWritten = true;
+  if (copied) {
+    try {
+      asWritten = holdsAsWritten(file, offset, bytes);
+    } catch (const console::FileError&) {
+      // The records are on the disk; only the look at them failed.
+    }
+  }
+  if (overAnother) file_ = std::move(file);
   recordsOffset_ = offset;
   recordBytes_ = std::move(bytes);
+  takeIdentityAfterWrite();
+  if (!asWritten) {
+    identityKnown_ = false;  // the next check compares the records, and finds the change
+    return withBackup(SaveOutcome{false, quoted(path()) + " changed on disk while it was being saved",
+                                  FileState::kWrittenOver});
+  }
+  return withBackup(SaveOutcome{true, "", FileState::kUntouched});
+}
+
+void SaveFile::takeIdentityAfterWrite() {
   try {
     identity_ = file_.identity();
+    identityKnown_ = true;
   } catch (const console::FileError&) {
-    identity_ = {};  // unknown: the next save then asks rather than writes blind
+    identityKnown_ = false;
   }
-  return SaveOutcome{true, "", FileState::kUntouched};
 }
 
 // The editor's own failed write and the putting back changed the file's time, and
 // perhaps its bytes: that is no change by anyone else, and must not stop the next try.
 void SaveFile::takeOwnWritesAsLoaded() {
   try {
-    identity_ = file_.identity();
     recordBytes_ = file_.readAt(recordsOffset_, recordBytes_.size());
   } catch (const console::FileError&) {
-    identity_ = {};  // unknown: the next save then asks rather than writes blind
+    // The records as they stand are unknown: the next check then reads them again.
   }
+  takeIdentityAfterWrite();
 }
 
 }  // namespace data

@@ -10,6 +10,7 @@
 
 #include "console/files.h"
 #include "data/character_record.h"
+#include "data/save_backup.h"
 
 namespace data {
 
@@ -35,6 +36,7 @@ enum class FileState {
   kUntouched,     // nothing was written
   kRestored,      // a write failed, and the bytes it may have reached were put back
   kMayBeDamaged,  // a write failed, and putting the bytes back failed too
+  kWrittenOver,   // the records were written, but someone else wrote the file meanwhile
 };
 
 struct SaveOutcome {
@@ -42,6 +44,11 @@ struct SaveOutcome {
   std::string problem;  // why not, naming the file; empty when saved
   FileState file = FileState::kUntouched;
   bool backupFailed = false;  // not saved because the backup before it could not be made
+  // The copy kept before this write (made now, or the newest copy that already held
+  // the file's bytes); empty when none was due.
+  std::filesystem::path backup{};
+  // Not kNone: the file changed while its copy was made, and nothing was written.
+  DiskChange changedMeanwhile = DiskChange::kNone;
 };
 
 // How a saved game is opened: for saving when the system allows it, or for reading only.
@@ -61,12 +68,16 @@ class SaveFile {
   int partySize() const { return partySize_; }
   bool readOnly() const { return file_.readOnly(); }
 
-  // Before the first write since this load, the whole file is copied to backup (see
-  // writeBackup in save_backup.h), and nothing is written when that fails. Empty: no
-  // copy. The caller sees to it that a saved game is backed up once per run.
-  void backUpBeforeFirstSave(std::filesystem::path backup) { backup_ = std::move(backup); }
-  // The backup once it is made; empty before, and when none is due.
-  std::filesystem::path backupMade() const { return backupMade_ ? backup_ : std::filesystem::path(); }
+  // Copies of the file are kept (see keepBackup in save_backup.h) before every write
+  // over a file that changed since the load, and, when firstSaveDue, before the first
+  // write since this load; nothing is written when that fails. The caller sees to it
+  // that a saved game is copied before its first save of each run.
+  void keepBackups(bool firstSaveDue) {
+    backups_ = true;
+    copyDue_ = firstSaveDue;
+  }
+  // The last copy kept since this load; empty before.
+  const std::filesystem::path& backupMade() const { return backupMade_; }
 
   // Compares what stands at the path now with the file as loaded: its device and
   // inode, length, modification time and record bytes. A path that cannot be examined
@@ -79,14 +90,16 @@ class SaveFile {
   // Writes records 1 to partySize back where they were read, in one write flushed to
   // the disk, but only while the file is as it was loaded and open for writing. A
   // write that fails puts the bytes it may have reached back.
-  SaveOutcome save(const PartyRecords& records);
+  // A copy kept first may take long; then the file is examined again right before the
+  // write, and the records read back after it.
+  SaveOutcome save(const PartyRecords& records, const CopyProgress& progress = {});
   // As save, for a caller that has just found changeOnDisk() to be kNone: the file is
-  // not examined again.
-  SaveOutcome saveAsChecked(const PartyRecords& records);
+  // not examined again unless a copy was made since.
+  SaveOutcome saveAsChecked(const PartyRecords& records, const CopyProgress& progress = {});
   // Writes the records over the last bytes of whatever file stands at the path now,
   // which from then on is the file loaded: for when the user has been told that the
   // file changed and still wants the records written.
-  SaveOutcome saveOver(const PartyRecords& records);
+  SaveOutcome saveOver(const PartyRecords& records, const CopyProgress& progress = {});
 
  private:
   SaveFile(console::BinaryFile file, const console::FileIdentity& identity, int partySize,
@@ -96,19 +109,27 @@ class SaveFile {
 
   std::vector<std::uint8_t> bytesOf(const PartyRecords& records) const;
   void takeOwnWritesAsLoaded();
-  // Writes bytes at offset of file, whose bytes there are original; on success, file is
-  // the one loaded from then on.
-  SaveOutcome writeOver(console::BinaryFile& file, std::int64_t offset,
-                        const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes);
+  // The identity of the file after the editor's own write; unknown when it cannot be
+  // taken, which the next check then makes up for.
+  void takeIdentityAfterWrite();
+  // Writes bytes at offset of file, whose identity and bytes there were `was` and
+  // original when last examined; on success, file is the one loaded from then on.
+  SaveOutcome writeOver(console::BinaryFile& file, const console::FileIdentity& was, std::int64_t offset,
+                        const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes,
+                        const CopyProgress& progress);
 
   console::BinaryFile file_;
   // The file as loaded or last saved, to tell whether anyone else wrote it since.
   console::FileIdentity identity_;
+  // False after an examination of the editor's own write failed: identity_ is then not
+  // the file's, and only what can be examined again is compared.
+  bool identityKnown_ = true;
   int partySize_;
   std::int64_t recordsOffset_;
   std::vector<std::uint8_t> recordBytes_;
-  std::filesystem::path backup_;
-  bool backupMade_ = false;
+  bool backups_ = false;
+  bool copyDue_ = false;
+  std::filesystem::path backupMade_;
 };
 
 }  // namespace data

@@ -3,15 +3,19 @@
 // agrees to write over what now stands at its name.
 #include "sheet/save_exit_menu.h"
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 #include "app/program_end.h"
 #include "app/save_service.h"
+#include "data/save_backup.h"
 #include "console/bottom_rows.h"
 #include "console/code_page_437.h"
-#include "console/files.h"
+#include "console/progress_row.h"
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
+#include "console/text_escape.h"
 #include "console/yes_no_question.h"
 
 namespace sheet {
@@ -32,19 +36,45 @@ const char* fileStateText(data::FileState state) {
     case data::FileState::kRestored: return "The file is as it was; your edits are still here.";
     case data::FileState::kMayBeDamaged:
       return "Putting the file back failed too: it may be damaged; your edits are still here.";
+    case data::FileState::kWrittenOver:
+      return "The records went in, but another program wrote the file too; your edits are still here.";
   }
   return "";
 }
 
+// A name from the disk, its control characters escaped as in every message.
+std::string shownName(const std::filesystem::path& name) {
+  return cp437::fromUtf8(console::escapeControlCharacters(name.string()));
+}
+
+// A copy's name as the user finds it from the game's directory.
+std::string shownCopyName(const std::filesystem::path& copy) {
+  return shownName(copy.parent_path().filename() / copy.filename());
+}
+
 // Asked on the bottom rows when the file at the saved game's name is not the one loaded
 // as it was: a game running in an emulator may have saved meanwhile, and only the user
-// knows whether the records should go over that.
+// knows whether the records should go over that. A change seen only after the copy
+// before the first save (which may take long) is asked about the same way.
 data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
-  const app::SaveCheck check = app::checkSave(state);
-  const bool consented = check.answer == app::SaveCheck::Answer::kNeedsConsent &&
-                         console::askYesNo(con, console::prompt_row::kQuestion,
-                                           {cp437::fromUtf8(check.text), app::kWriteOverQuestion});
-  return app::saveAsChecked(state, check, consented);
+  std::string label = "Keeping a copy of the saved game: ";
+  if (state.saveFile) {
+    label = "Keeping a copy of " + shownName(state.saveFile->path().filename()) + " in " +
+            std::string(data::kBackupFolderName) + ": ";
+  }
+  console::ProgressRow progress(con, label);
+  const data::CopyProgress report = [&progress](std::int64_t done, std::int64_t total) {
+    progress.update(done, total);
+  };
+  app::SaveCheck check = app::checkSave(state);
+  for (int attempt = 1;; ++attempt) {
+    const bool consented = check.answer == app::SaveCheck::Answer::kNeedsConsent &&
+                           console::askYesNo(con, console::prompt_row::kQuestion,
+                                             {cp437::fromUtf8(check.text), app::kWriteOverQuestion});
+    const data::SaveOutcome outcome = app::saveAsChecked(state, check, consented, report);
+    if (outcome.changedMeanwhile == data::DiskChange::kNone || attempt > 1) return outcome;
+    check = app::checkSave(state);
+  }
 }
 
 // The copy that stands between the user and a save gone wrong could not be made, so
@@ -56,19 +86,20 @@ void explainMissingBackup(Console& con, const data::SaveOutcome& outcome) {
   con.readChar();
 }
 
-// Saves, or tells the user why not; the success message only follows a finished write.
-bool saveOrExplain(Console& con, app::EditorState& state) {
+// Saves and gives what became of it, or tells the user why not and gives nothing; the
+// success message only follows a finished write.
+std::optional<data::SaveOutcome> saveOrExplain(Console& con, app::EditorState& state) {
   const data::SaveOutcome outcome = saveAfterAsking(con, state);
   if (outcome.backupFailed) {
     explainMissingBackup(con, outcome);
-    return false;
+    return std::nullopt;
   }
   con.locate(kMessageRow, 1);
-  if (outcome.saved) return true;
+  if (outcome.saved) return outcome;
   console::showOnRows(con, kMessageRow, kLastMessageRow,
                       {cp437::fromUtf8("Not saved: " + outcome.problem), fileStateText(outcome.file), "Hit a key"});
   con.readChar();
-  return false;
+  return std::nullopt;
 }
 
 Next quitWithoutSaving(SheetContext& c, KeyCode) {
@@ -77,8 +108,11 @@ Next quitWithoutSaving(SheetContext& c, KeyCode) {
 }
 
 Next saveAndContinue(SheetContext& c, KeyCode) {
-  if (saveOrExplain(c.con, c.state)) {
+  if (const auto outcome = saveOrExplain(c.con, c.state)) {
     c.con.printText("Saved, Hit a key", true);
+    if (!outcome->backup.empty()) {
+      console::showOnRows(c.con, kMessageRow + 1, kLastMessageRow, {"(backup: " + shownCopyName(outcome->backup) + ")"});
+    }
     c.con.readChar();
   }
   return Next::kLeave;
@@ -88,9 +122,7 @@ Next saveAndContinue(SheetContext& c, KeyCode) {
 Next saveAndExit(SheetContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
     std::string message = "Saved, Now Exiting";
-    if (const auto backup = app::backupOfOpenSavedGame(c.state)) {
-      message += cp437::fromUtf8(" (backup: " + backup->filename().string() + ")");
-    }
+    if (const auto backup = app::backupOfOpenSavedGame(c.state)) message += " (backup: " + shownCopyName(*backup) + ")";
     c.con.printText(message, true);
     throw app::ProgramEnd{0, message};
   }

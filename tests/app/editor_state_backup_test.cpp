@@ -1,11 +1,12 @@
-// One backup per saved game and run: a reload of the same game (the "#" command, or
-// the chooser picking it again) never copies the edited file over the first copy.
+// One copy per saved game and run: a reload of the same game (the "#" command, or the
+// chooser picking it again) never makes the edited file that run's copy.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "app/editor_state.h"
+#include "data/save_backup.h"
 #include "sample_game.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -25,6 +26,7 @@ class BackupPerRun : public ::testing::Test {
     loadCharacters(state);
     state.records[0].setWord(data::offset::kHitPoints, hitPoints);
   }
+  std::size_t copiesOf(const fs::path& game) { return data::backupsOf(game).size(); }
 
   const test_support::TempDir temp{"once"};
   const fs::path dir = temp.path();
@@ -37,14 +39,19 @@ TEST_F(BackupPerRun, AReloadOfTheSameGameKeepsTheFirstCopy) {
   const auto original = readFileBytes(game1);
   loadAndEdit(game1, 101);
   EXPECT_FALSE(backupOfOpenSavedGame(state)) << "none before the first save";
-  ASSERT_TRUE(saveCharacters(state).saved);
-  EXPECT_EQ(backupOfOpenSavedGame(state), dir / "GAME1.BAK");
+  const data::SaveOutcome first = saveCharacters(state);
+  ASSERT_TRUE(first.saved);
+  EXPECT_EQ(first.backup.parent_path(), dir / "V7BACKUP");
+  EXPECT_EQ(backupOfOpenSavedGame(state), first.backup);
 
   // The same file by another spelling of its path is the same saved game.
   loadAndEdit(dir / "." / "GAME1.DBS", 202);
-  ASSERT_TRUE(saveCharacters(state).saved);
-  EXPECT_EQ(readFileBytes(dir / "GAME1.BAK"), original);
-  EXPECT_TRUE(backupOfOpenSavedGame(state)) << "made earlier in the run";
+  const data::SaveOutcome second = saveCharacters(state);
+  ASSERT_TRUE(second.saved);
+  EXPECT_TRUE(second.backup.empty()) << "no second copy this run";
+  EXPECT_EQ(copiesOf(game1), 1u);
+  EXPECT_EQ(readFileBytes(first.backup), original);
+  EXPECT_EQ(backupOfOpenSavedGame(state), first.backup) << "made earlier in the run";
 }
 
 TEST_F(BackupPerRun, AnotherGameGetsItsOwnBackup) {
@@ -53,16 +60,19 @@ TEST_F(BackupPerRun, AnotherGameGetsItsOwnBackup) {
   const auto quest2Original = readFileBytes(quest2);
   loadAndEdit(quest2, 303);
   EXPECT_FALSE(backupOfOpenSavedGame(state));
-  ASSERT_TRUE(saveCharacters(state).saved);
-  EXPECT_EQ(backupOfOpenSavedGame(state), dir / "QUEST2.BAK");
-  EXPECT_EQ(readFileBytes(dir / "QUEST2.BAK"), quest2Original);
+  const data::SaveOutcome outcome = saveCharacters(state);
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(outcome.backup.filename().string().substr(0, 11), "QUEST2.DBS.");
+  EXPECT_EQ(backupOfOpenSavedGame(state), outcome.backup);
+  EXPECT_EQ(readFileBytes(outcome.backup), quest2Original);
+  EXPECT_EQ(copiesOf(game1), 1u);
 }
 
 TEST_F(BackupPerRun, NoneWhenTurnedOff) {
   state.backupBeforeFirstSave = false;
   loadAndEdit(game1, 101);
   ASSERT_TRUE(saveCharacters(state).saved);
-  EXPECT_FALSE(fs::exists(dir / "GAME1.BAK"));
+  EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));
   EXPECT_FALSE(backupOfOpenSavedGame(state));
 }
 

@@ -29,7 +29,9 @@ class FaultyFileCalls : public console::FileCalls {
 
   // Every call a fault can be put on; the fd and DIR calls count as calls on the path
   // they were opened with.
-  enum class Call { kOpen, kClose, kStat, kFstat, kRead, kPread, kPwrite, kWrite, kFsync, kOpendir, kReaddir };
+  enum class Call {
+    kOpen, kClose, kStat, kFstat, kRead, kPread, kPwrite, kWrite, kFsync, kOpendir, kReaddir, kMkdir, kLseek
+  };
 
   // The n-th call (counted from 0) of that kind on a path whose file name is `name`
   // (empty: any path) fails with `error`. Error 0 is a read, pread or write that
@@ -47,7 +49,7 @@ class FaultyFileCalls : public console::FileCalls {
   std::vector<WriteFault> writeFaults;
   // The error of the n-th fsync; 0 lets it through.
   std::vector<int> fsyncErrors;
-  // The error of the n-th rename; 0 lets it through.
+  // The error of the n-th rename (of either kind); 0 lets it through.
   std::vector<int> renameErrors;
 
   int writesSeen = 0;
@@ -131,6 +133,25 @@ class FaultyFileCalls : public console::FileCalls {
       return -1;
     }
     return FileCalls::rename(from, to);
+  }
+
+  int renameNoReplace(const char* from, const char* to) override {
+    const auto n = static_cast<std::size_t>(renamesSeen_++);
+    if (n < renameErrors.size() && renameErrors[n] != 0) {
+      errno = renameErrors[n];
+      return -1;
+    }
+    return FileCalls::renameNoReplace(from, to);
+  }
+
+  int mkdir(const char* path, mode_t mode) override {
+    if (failsNow(Call::kMkdir, path)) return -1;
+    return FileCalls::mkdir(path, mode);
+  }
+
+  off_t lseek(int fd, off_t offset, int whence) override {
+    if (failsNow(Call::kLseek, pathOf_[fd])) return -1;
+    return FileCalls::lseek(fd, offset, whence);
   }
 
   DIR* opendir(const char* path) override {

@@ -1,13 +1,17 @@
-// The backup before the first save: its name, its bytes, the faults that stop it (and
-// with it the save), and a backup already there that may or may not be replaced.
+// The copies kept before the first save of a run: their names in V7BACKUP, their bytes,
+// holes kept, earlier copies never replaced, and the faults that stop the copy (and with
+// it the save).
 #include "data/save_backup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,64 +30,94 @@ using test_support::patternedBytes;
 using test_support::Bytes;
 using test_support::readFileBytes;
 using test_support::writeFileBytes;
+using Call = test_support::FaultyFileCalls::Call;
 
 constexpr std::size_t kLeadingBytes = 3000;
 constexpr std::size_t kPartyBytes = 4 * 584;
+// 2026-12-21 00:30:15 UTC.
+constexpr std::time_t kTime = 1797813015;
 
-TEST(BackupName, IsTheSavedGamesNameWithBakInItsCase) {
+TEST(BackupName, IsTheGamesNameAndTheTimeAndFitsAFileName) {
   struct Case {
-    const char* savedGame;
-    const char* backup;
+    const char* name;
+    std::string game;
+    int sequence;
+    std::string copy;
   };
+  const std::string e = "\xC3\xA9";  // é, two bytes
   const Case cases[] = {
-      {"GAME1.DBS", "GAME1.BAK"},
-      {"camp3.dbs", "camp3.bak"},
-      {"Save.Dbs", "Save.Bak"},
-      {"game1.DBS", "game1.BAK"},
-      {"GAME1.dbs", "GAME1.bak"},
-      {"gAmE.dBs", "gAmE.BAK"},
-      {"GAME1", "GAME1.BAK"},
-      {"quest", "quest.bak"},
-      {"TRAILING.", "TRAILING.BAK"},
-      {"dir/sub/GAME1.DBS", "dir/sub/GAME1.BAK"},
-      {"two.dots.dbs", "two.dots.bak"},
-      {"OLD.BAK", "OLD.BAK.BAK"},
-      {"old.bak", "old.bak.bak"},
+      {"the first of its second", "GAME1.DBS", 1, "GAME1.DBS.20261221-003015"},
+      {"a later one of the same second", "GAME1.DBS", 2, "GAME1.DBS.20261221-003015-2"},
+      {"case and blanks kept", "my save.dbs", 12, "my save.dbs.20261221-003015-12"},
+      {"255 bytes cut to fit", std::string(255, 'a'), 1, std::string(239, 'a') + ".20261221-003015"},
+      {"251 bytes and a number", std::string(251, 'b'), 3, std::string(237, 'b') + ".20261221-003015-3"},
+      {"never inside a character", std::string(238, 'c') + e + "z", 1, std::string(238, 'c') + ".20261221-003015"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.savedGame);
-    EXPECT_EQ(backupPathFor(c.savedGame), fs::path(c.backup));
+    SCOPED_TRACE(c.name);
+    const std::string copy = backupNameFor(c.game, "20261221-003015", c.sequence);
+    EXPECT_EQ(copy, c.copy);
+    EXPECT_LE(copy.size(), 255u);
   }
+  EXPECT_EQ(backupFolderFor("dir/sub/GAME1.DBS"), fs::path("dir/sub/V7BACKUP"));
+  EXPECT_EQ(backupFolderFor("GAME1.DBS").filename(), "V7BACKUP");
 }
 
-// A saved game of 3000 bytes before four records, loaded with a backup due, and one
-// edit in memory.
+TEST(BackupName, CarriesTheLocalTimeToTheSecond) {
+  const char* const was = std::getenv("TZ");
+  const std::optional<std::string> saved = was ? std::optional<std::string>(was) : std::nullopt;
+  ::setenv("TZ", "UTC0", 1);
+  ::tzset();
+  EXPECT_EQ(backupStampOf(kTime), "20261221-003015");
+  ::setenv("TZ", "CET-1", 1);
+  ::tzset();
+  EXPECT_EQ(backupStampOf(kTime), "20261221-013015");
+  if (saved) {
+    ::setenv("TZ", saved->c_str(), 1);
+  } else {
+    ::unsetenv("TZ");
+  }
+  ::tzset();
+}
+
+// A saved game of 3000 bytes before four records, with one edit in memory.
 class Backup {
  public:
   Backup() { writeFileBytes(game, original); }
 
-  SaveFile load() {
-    SaveFile file = SaveFile::load(game, 4, records, calls);
-    file.backUpBeforeFirstSave(backup);
+  SaveFile load(const fs::path& path, int partySize = 4) {
+    SaveFile file = SaveFile::load(path, partySize, records, calls);
+    file.keepBackups(true);
     records[1].setWord(offset::kHitPoints, 321);
     return file;
   }
-  Bytes edited() const {
-    Bytes bytes = original;
-    for (int i = 0; i < 4; ++i) std::copy(records[i].bytes.begin(), records[i].bytes.end(), bytes.begin() + kLeadingBytes + 584 * i);
+  SaveFile load() { return load(game); }
+  Bytes edited(const Bytes& before) const {
+    Bytes bytes = before;
+    const std::size_t at = bytes.size() - kPartyBytes;
+    for (int i = 0; i < 4; ++i) std::copy(records[i].bytes.begin(), records[i].bytes.end(), bytes.begin() + at + 584 * i);
     return bytes;
   }
-  // The names in the directory, hidden ones too.
+  Bytes edited() const { return edited(original); }
+  // The names in the folder, hidden ones too, sorted.
   std::vector<std::string> names() const {
     std::vector<std::string> found;
-    for (const auto& entry : fs::directory_iterator(temp.path())) found.push_back(entry.path().filename().string());
+    if (!fs::exists(folder)) return found;
+    for (const auto& entry : fs::directory_iterator(folder)) found.push_back(entry.path().filename().string());
     std::sort(found.begin(), found.end());
     return found;
   }
+  // The copies as the editor lists them, by file name.
+  std::vector<std::string> copies() const {
+    std::vector<std::string> found;
+    for (const BackupCopy& copy : backupsOf(game)) found.push_back(copy.path.filename().string());
+    return found;
+  }
+  std::string copyName(int sequence = 1) const { return backupNameFor("GAME1.DBS", backupStampOf(kTime), sequence); }
 
   test_support::TempDir temp{"bak"};
   const fs::path game = temp.path() / "GAME1.DBS";
-  const fs::path backup = temp.path() / "GAME1.BAK";
+  const fs::path folder = temp.path() / "V7BACKUP";
   const Bytes original = patternedBytes(kLeadingBytes + kPartyBytes, 3);
   test_support::FaultyFileCalls calls;
   PartyRecords records{};
@@ -95,30 +129,39 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
   fs::permissions(b.game, fs::perms::owner_read | fs::perms::owner_write);
   SaveFile file = b.load();
   EXPECT_TRUE(file.backupMade().empty());
-  ASSERT_TRUE(file.save(b.records).saved);
-  EXPECT_EQ(file.backupMade(), b.backup);
-  EXPECT_EQ(readFileBytes(b.backup), b.original);
+  const SaveOutcome first = file.save(b.records);
+  ASSERT_TRUE(first.saved) << first.problem;
+  ASSERT_EQ(b.copies().size(), 1u);
+  const fs::path copy = b.folder / b.copies()[0];
+  EXPECT_EQ(first.backup, copy);
+  EXPECT_EQ(file.backupMade(), copy);
+  EXPECT_EQ(readFileBytes(copy), b.original);
   EXPECT_EQ(readFileBytes(b.game), b.edited());
 
   b.records[2].setWord(offset::kHitPoints, 17);
-  ASSERT_TRUE(file.save(b.records).saved);
-  EXPECT_EQ(readFileBytes(b.backup), b.original);
+  const SaveOutcome second = file.save(b.records);
+  ASSERT_TRUE(second.saved);
+  EXPECT_TRUE(second.backup.empty()) << "no copy due";
+  EXPECT_EQ(readFileBytes(copy), b.original);
   EXPECT_EQ(readFileBytes(b.game), b.edited());
-  EXPECT_EQ(b.names(), (std::vector<std::string>{"GAME1.BAK", "GAME1.DBS"})) << "no temporary file left";
-  EXPECT_EQ(fs::status(b.backup).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
-      << "a private game gets a private backup";
+  EXPECT_EQ(b.names(), std::vector<std::string>{copy.filename().string()}) << "no temporary file left";
+  EXPECT_EQ(fs::status(copy).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write)
+      << "a private game gets a private copy";
+  EXPECT_EQ(fs::status(b.folder).permissions() & fs::perms::all, fs::perms::owner_all) << "and a private folder";
 }
 
 // A file put in the game's place after the load and written over with the user's
-// consent: the backup keeps what that write takes away.
+// consent: a copy keeps what that write takes away.
 TEST(BackupBytes, AreTheFileWrittenOverWhenTheUserAgreedToThat) {
   Backup b;
   SaveFile file = b.load();
   const Bytes other = patternedBytes(4000, 91);
   writeFileBytes(b.temp.path() / "new.tmp", other);
   fs::rename(b.temp.path() / "new.tmp", b.game);
-  ASSERT_TRUE(file.saveOver(b.records).saved);
-  EXPECT_EQ(readFileBytes(b.backup), other);
+  const SaveOutcome outcome = file.saveOver(b.records);
+  ASSERT_TRUE(outcome.saved) << outcome.problem;
+  EXPECT_EQ(readFileBytes(outcome.backup), other);
+  EXPECT_EQ(readFileBytes(b.game), b.edited(other));
 }
 
 TEST(BackupBytes, ASavedGameLargerThanOnePieceOfTheCopyIsCopiedWhole) {
@@ -126,42 +169,196 @@ TEST(BackupBytes, ASavedGameLargerThanOnePieceOfTheCopyIsCopiedWhole) {
   const Bytes large = patternedBytes(200'000 + kPartyBytes, 5);
   writeFileBytes(b.game, large);
   SaveFile file = b.load();
+  const SaveOutcome outcome = file.save(b.records);
+  ASSERT_TRUE(outcome.saved);
+  EXPECT_EQ(readFileBytes(outcome.backup), large);
+}
+
+// Edit, save, play the game (which writes before the records), edit again: each run's
+// copy stays, the first one holding the file as it was before any edit.
+TEST(BackupBytes, EachRunKeepsACopyOfItsOwnAndNoneIsReplaced) {
+  Backup b;
+  {
+    SaveFile run1 = b.load();
+    ASSERT_TRUE(run1.save(b.records).saved);
+  }
+  Bytes played = readFileBytes(b.game);
+  played[10] ^= 0xFF;  // the game saved between the runs
+  writeFileBytes(b.game, played);
+  {
+    SaveFile run2 = b.load();
+    b.records[0].setWord(offset::kHitPoints, 55);
+    const SaveOutcome outcome = run2.save(b.records);
+    ASSERT_TRUE(outcome.saved) << outcome.problem;
+  }
+  const std::vector<BackupCopy> copies = backupsOf(b.game);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(readFileBytes(copies[0].path), b.original);
+  EXPECT_EQ(readFileBytes(copies[1].path), played);
+  EXPECT_EQ(readFileBytes(b.game), b.edited(played));
+}
+
+TEST(KeptBackups, AreNotWrittenAgainWhenTheNewestCopyHoldsTheSameBytes) {
+  Backup b;
+  SaveFile file = SaveFile::load(b.game, 4, b.records, b.calls);
+  const console::BinaryFile& source = console::BinaryFile::openExisting(b.game);
+  const KeptBackup first = keepBackup(source, kTime);
+  EXPECT_TRUE(first.written);
+  EXPECT_EQ(first.copy, b.folder / b.copyName());
+  const KeptBackup again = keepBackup(source, kTime + 60);
+  EXPECT_FALSE(again.written);
+  EXPECT_EQ(again.copy, first.copy);
+  EXPECT_EQ(b.copies(), std::vector<std::string>{b.copyName()});
+
+  // Other bytes in the same second get the next number; an older copy that equals the
+  // file is no reason to skip, only the newest is.
+  writeFileBytes(b.game, patternedBytes(kLeadingBytes + kPartyBytes, 8));
+  const KeptBackup changed = keepBackup(console::BinaryFile::openExisting(b.game), kTime);
+  EXPECT_EQ(changed.copy, b.folder / b.copyName(2));
+  writeFileBytes(b.game, b.original);
+  const KeptBackup back = keepBackup(console::BinaryFile::openExisting(b.game), kTime);
+  EXPECT_TRUE(back.written);
+  EXPECT_EQ(b.copies(), (std::vector<std::string>{b.copyName(), b.copyName(2), b.copyName(3)}));
+  EXPECT_EQ(readFileBytes(b.folder / b.copyName()), b.original) << "never replaced";
+}
+
+// What stands in the folder before the copy: none of it stops the save, none of it is
+// changed, and the new copy holds the file as loaded.
+TEST(KeptBackups, EarlierEntriesAreNeverReplacedNorAReasonToRefuse) {
+  struct Case {
+    const char* name;
+    std::function<void(Backup&)> before;
+    int sequence;  // of the copy made
+  };
+  const Case cases[] = {
+      {"an earlier copy of other bytes",
+       [](Backup& b) { writeFileBytes(b.folder / backupNameFor("GAME1.DBS", "20200101-000000", 1), patternedBytes(10, 1)); }, 1},
+      {"a copy of the same second by another run",
+       [](Backup& b) { writeFileBytes(b.folder / b.copyName(), patternedBytes(10, 1)); }, 2},
+      {"a folder of the copy's name", [](Backup& b) { fs::create_directory(b.folder / b.copyName()); }, 2},
+      {"a newest copy that cannot be read",
+       [](Backup& b) {
+         writeFileBytes(b.folder / b.copyName(), b.original);
+         b.calls.refuseReadingWith = EACCES;
+         b.calls.refuseWritingWith = EACCES;
+         b.calls.refusedName = b.copyName();
+       },
+       2},
+      {"a copy of another game", [](Backup& b) { writeFileBytes(b.folder / "GAME2.DBS.20261221-003015", b.original); }, 1},
+      {"a temporary file left by a killed run of this number",
+       [](Backup& b) { writeFileBytes(b.folder / (".v7edit-" + std::to_string(::getpid()) + ".tmp"), patternedBytes(10, 1)); }, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backup b;
+    fs::create_directory(b.folder);
+    c.before(b);
+    std::vector<std::pair<std::string, Bytes>> earlier;
+    for (const std::string& name : b.names()) {
+      if (fs::is_regular_file(b.folder / name) && name[0] != '.') earlier.emplace_back(name, readFileBytes(b.folder / name));
+    }
+    SaveFile file = SaveFile::load(b.game, 4, b.records, b.calls);
+    const KeptBackup kept = keepBackup(console::BinaryFile::openExisting(b.game, b.calls), kTime);
+    EXPECT_TRUE(kept.written);
+    EXPECT_EQ(kept.copy, b.folder / b.copyName(c.sequence));
+    b.calls = test_support::FaultyFileCalls{};
+    EXPECT_EQ(readFileBytes(kept.copy), b.original);
+    for (const auto& [name, bytes] : earlier) EXPECT_EQ(readFileBytes(b.folder / name), bytes) << name;
+    for (const std::string& name : b.names()) EXPECT_NE(name.substr(0, 8), ".v7edit-") << "temporary file left";
+  }
+}
+
+// An old NAME.BAK beside the game, of another game even, is left alone.
+TEST(KeptBackups, AnOldBakFileIsNeitherReadNorReplaced) {
+  Backup b;
+  const Bytes other = patternedBytes(4000, 60);
+  writeFileBytes(b.temp.path() / "GAME1.BAK", other);
+  SaveFile file = b.load();
   ASSERT_TRUE(file.save(b.records).saved);
-  EXPECT_EQ(readFileBytes(b.backup), large);
+  EXPECT_EQ(readFileBytes(b.temp.path() / "GAME1.BAK"), other);
+}
+
+// A sparse saved game: the copy takes the same length and bytes but no more room than
+// the game, and the progress runs up to the whole length.
+TEST(KeptBackups, KeepTheHolesOfASparseSavedGame) {
+  Backup b;
+  static constexpr std::int64_t kLength = std::int64_t{1} << 30;  // 1 GiB, almost all of it a hole
+  {
+    std::ofstream out(b.game, std::ios::binary | std::ios::trunc);
+    out << "head";
+  }
+  fs::resize_file(b.game, static_cast<std::uintmax_t>(kLength));
+  {
+    std::fstream out(b.game, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(kLength - 2336);
+    out << std::string(2336, 'R');
+  }
+  std::vector<std::int64_t> done;
+  const KeptBackup kept = keepBackup(console::BinaryFile::openExisting(b.game), kTime,
+                                     [&done](std::int64_t d, std::int64_t total) {
+                                       EXPECT_EQ(total, kLength);
+                                       done.push_back(d);
+                                     });
+  ASSERT_TRUE(kept.written);
+  struct stat game {}, copy {};
+  ASSERT_EQ(::stat(b.game.c_str(), &game), 0);
+  ASSERT_EQ(::stat(kept.copy.c_str(), &copy), 0);
+  EXPECT_EQ(copy.st_size, kLength);
+  EXPECT_LE(copy.st_blocks, game.st_blocks + 16) << "the hole was written out";
+  ASSERT_FALSE(done.empty());
+  EXPECT_TRUE(std::is_sorted(done.begin(), done.end()));
+  EXPECT_EQ(done.back(), kLength);
+  std::ifstream in(kept.copy, std::ios::binary);
+  std::string head(4, '?');
+  in.read(head.data(), 4);
+  EXPECT_EQ(head, "head");
+  in.seekg(kLength / 2);
+  EXPECT_EQ(in.get(), 0);
+  in.seekg(kLength - 2336);
+  std::string tail(2336, '?');
+  in.read(tail.data(), 2336);
+  EXPECT_EQ(tail, std::string(2336, 'R'));
+  EXPECT_FALSE(keepBackup(console::BinaryFile::openExisting(b.game), kTime + 1).written) << "compared hole for hole";
 }
 
 // Each fault of the copy stops the save before the saved game is touched, says why,
-// and leaves no temporary file; once the fault is gone the next save makes the backup.
+// and leaves no temporary file; once the fault is gone the next save makes the copy.
 TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
   struct Case {
     const char* name;
-    std::function<void(test_support::FaultyFileCalls&)> fault;
+    std::function<void(Backup&)> fault;
     std::vector<std::string> says;
-    bool backupInPlace;  // the fault came after the rename
+    bool copyInPlace;  // the fault came after the rename
   };
   const Case cases[] = {
-      {"the temporary file cannot be created",
-       [](auto& c) {
-         c.refuseWritingWith = EACCES;
-         c.refusedName = ".GAME1.BAK.tmp";
+      {"the folder may not be written",
+       [](Backup& b) {
+         b.calls.refuseWritingWith = EACCES;
+         b.calls.refusedName = ".tmp";
        },
-       {"cannot create \"", ".GAME1.BAK.tmp\": Permission denied"}, false},
-      {"the disk is full", [](auto& c) { c.writeFaults = {{0, ENOSPC}}; },
+       {"cannot create \"", "/V7BACKUP/.v7edit-", ".tmp\": Permission denied"}, false},
+      {"the folder cannot be made", [](Backup& b) { b.calls.failCall(Call::kMkdir, EACCES, "V7BACKUP"); },
+       {"cannot create the folder \"", "V7BACKUP\": Permission denied"}, false},
+      {"a file stands at the folder's name", [](Backup& b) { writeFileBytes(b.folder, {}); },
+       {"cannot create \"", ".tmp\": Not a directory"}, false},
+      {"the disk is full", [](Backup& b) { b.calls.writeFaults = {{0, ENOSPC}}; },
        {"cannot write \"", "No space left on device"}, false},
-      {"a write comes up short and the next fails", [](auto& c) { c.writeFaults = {{1000, 0}, {0, EFBIG}}; },
+      {"a write comes up short and the next fails", [](Backup& b) { b.calls.writeFaults = {{1000, 0}, {0, EFBIG}}; },
        {"cannot write", "File too large"}, false},
-      {"the copy cannot be flushed", [](auto& c) { c.fsyncErrors = {EIO}; },
-       {"cannot flush \"", ".GAME1.BAK.tmp\": Input/output error"}, false},
-      {"the rename is refused", [](auto& c) { c.renameErrors = {EACCES}; },
-       {"cannot rename the copy to \"", "GAME1.BAK\": Permission denied"}, false},
-      {"the directory cannot be flushed", [](auto& c) { c.fsyncErrors = {0, EIO}; },
-       {"cannot flush the directory \"", "Input/output error"}, true},
+      {"the holes cannot be found", [](Backup& b) { b.calls.failCall(Call::kLseek, EIO, "GAME1.DBS"); },
+       {"cannot read \"", "GAME1.DBS\": Input/output error"}, false},
+      {"the copy cannot be flushed", [](Backup& b) { b.calls.fsyncErrors = {EIO}; },
+       {"cannot flush \"", ".tmp\": Input/output error"}, false},
+      {"the rename is refused", [](Backup& b) { b.calls.renameErrors = {EACCES}; },
+       {"cannot rename the copy to \"", "V7BACKUP/GAME1.DBS.", "\": Permission denied"}, false},
+      {"the folder cannot be flushed", [](Backup& b) { b.calls.fsyncErrors = {0, EIO}; },
+       {"cannot flush the directory \"", "V7BACKUP\": Input/output error"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Backup b;
     SaveFile file = b.load();
-    c.fault(b.calls);
+    c.fault(b);
     const SaveOutcome outcome = file.save(b.records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.backupFailed);
@@ -169,79 +366,24 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     for (const std::string& text : c.says) EXPECT_NE(outcome.problem.find(text), std::string::npos) << outcome.problem;
     EXPECT_EQ(readFileBytes(b.game), b.original);
     EXPECT_TRUE(file.backupMade().empty());
-    if (c.backupInPlace) {
-      EXPECT_EQ(readFileBytes(b.backup), b.original);
-    } else {
-      EXPECT_FALSE(fs::exists(b.backup));
-    }
-    EXPECT_FALSE(fs::exists(b.temp.path() / ".GAME1.BAK.tmp"));
-
     b.calls = test_support::FaultyFileCalls{};
-    ASSERT_TRUE(file.save(b.records).saved);
-    EXPECT_EQ(readFileBytes(b.backup), b.original);
+    if (fs::is_regular_file(b.folder)) fs::remove(b.folder);
+    const std::vector<std::string> copies = b.copies();
+    EXPECT_EQ(copies.size(), c.copyInPlace ? 1u : 0u);
+    if (c.copyInPlace && !copies.empty()) {
+      EXPECT_EQ(readFileBytes(b.folder / copies[0]), b.original);
+    }
+    for (const std::string& name : b.names()) EXPECT_NE(name.substr(0, 8), ".v7edit-") << "temporary file left";
+
+    const SaveOutcome retried = file.save(b.records);
+    ASSERT_TRUE(retried.saved) << retried.problem;
+    EXPECT_EQ(readFileBytes(retried.backup), b.original);
+    EXPECT_EQ(b.copies().size(), 1u) << "a copy already in place is not made twice";
     EXPECT_EQ(readFileBytes(b.game), b.edited());
   }
 }
 
-// Only a copy of the same game is replaced: the same length, and the same bytes before
-// the last four records, which are all a save of any party size can have changed.
-TEST(ExistingBackup, IsReplacedOnlyByACopyOfTheSameGame) {
-  struct Case {
-    const char* name;
-    std::function<void(const Backup&)> before;
-    int partySize;
-    bool replaced;
-    const char* says;  // when kept
-  };
-  const auto withByteFlipped = [](Bytes bytes, std::size_t at) {
-    bytes[at] ^= 0xFF;
-    return bytes;
-  };
-  const Case cases[] = {
-      {"an earlier copy with other records", [&](const Backup& b) { writeFileBytes(b.backup, withByteFlipped(b.original, kLeadingBytes + 10)); },
-       4, true, ""},
-      {"other bytes in records a party of 1 leaves alone",
-       [&](const Backup& b) { writeFileBytes(b.backup, withByteFlipped(b.original, kLeadingBytes + 10)); }, 1, true, ""},
-      {"the same records, another byte before them",
-       [&](const Backup& b) { writeFileBytes(b.backup, withByteFlipped(b.original, kLeadingBytes - 1)); }, 4, false,
-       "is not a copy of this saved game; it was kept"},
-      {"another length", [](const Backup& b) { writeFileBytes(b.backup, patternedBytes(kLeadingBytes + kPartyBytes + 1, 3)); }, 4,
-       false, "is not a copy of this saved game"},
-      {"an empty file", [](const Backup& b) { writeFileBytes(b.backup, {}); }, 4, false,
-       "is not a copy of this saved game"},
-      {"a directory", [](const Backup& b) { fs::create_directory(b.backup); }, 4, false, "is not a regular file"},
-      {"a temporary file left by a killed run",
-       [](const Backup& b) { writeFileBytes(b.temp.path() / ".GAME1.BAK.tmp", patternedBytes(10, 1)); }, 4, true, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    Backup b;
-    c.before(b);
-    const bool aFile = fs::is_regular_file(b.backup);
-    const Bytes before = aFile ? readFileBytes(b.backup) : Bytes{};
-    SaveFile file = SaveFile::load(b.game, c.partySize, b.records, b.calls);
-    file.backUpBeforeFirstSave(b.backup);
-    b.records[0].setWord(offset::kHitPoints, 321);
-    const SaveOutcome outcome = file.save(b.records);
-
-    EXPECT_EQ(outcome.saved, c.replaced) << outcome.problem;
-    if (c.replaced) {
-      EXPECT_EQ(readFileBytes(b.backup), b.original);
-      EXPECT_NE(readFileBytes(b.game), b.original);
-    } else {
-      EXPECT_TRUE(outcome.backupFailed);
-      EXPECT_NE(outcome.problem.find(c.says), std::string::npos) << outcome.problem;
-      EXPECT_NE(outcome.problem.find("GAME1.BAK\""), std::string::npos) << outcome.problem;
-      EXPECT_EQ(readFileBytes(b.game), b.original);
-      if (aFile) {
-        EXPECT_EQ(readFileBytes(b.backup), before);
-      }
-    }
-    EXPECT_FALSE(fs::exists(b.temp.path() / ".GAME1.BAK.tmp"));
-  }
-}
-
-// The backup is no part of a save from a read-only file, which is refused as before.
+// The copy is no part of a save from a read-only file, which is refused as before.
 TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
   Backup b;
   b.calls.refuseWritingWith = EACCES;
@@ -251,7 +393,7 @@ TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
   EXPECT_FALSE(outcome.saved);
   EXPECT_FALSE(outcome.backupFailed);
   EXPECT_NE(outcome.problem.find("is read-only"), std::string::npos) << outcome.problem;
-  EXPECT_FALSE(fs::exists(b.backup));
+  EXPECT_FALSE(fs::exists(b.folder));
 }
 
 }  // namespace

@@ -164,8 +164,8 @@ TEST(SaveFaults, NeverPassForASaveAndLeaveTheFileAsItWas) {
   }
 }
 
-// The operations of the backup that the backup's own tests do not fail: each stops the
-// save before the saved game is touched and leaves no copy behind.
+// The operations of the copy that the copy's own tests do not fail: each stops the save
+// before the saved game is touched and leaves no temporary file behind.
 TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
   struct Case {
     const char* name;
@@ -176,17 +176,17 @@ TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
       {"the saved game's length cannot be taken",
        [](auto& c, auto&) { c.failCall(Call::kFstat, EIO, "GAME1.DBS"); },
        {"cannot examine \"", "GAME1.DBS\": Input/output error"}},
-      {"the backup's name cannot be examined",
-       [](auto& c, auto&) { c.failCall(Call::kStat, EIO, "GAME1.BAK"); },
-       {"cannot examine \"", "GAME1.BAK\": Input/output error"}},
       {"the saved game cannot be read for the copy",
        // The first read is the save's look at the records; the second is the copy's.
        [](auto& c, auto&) { c.failCall(Call::kPread, EIO, "GAME1.DBS", 1); },
        {"cannot read \"", "GAME1.DBS\": Input/output error"}},
       {"the copy cannot be closed",
-       [](auto& c, auto&) { c.failCall(Call::kClose, EIO, ".GAME1.BAK.tmp"); },
-       {"cannot close \"", ".GAME1.BAK.tmp\": Input/output error"}},
-      {"the directory cannot be opened to flush it",
+       [](auto& c, auto&) { c.failCall(Call::kClose, EIO, ".tmp"); },
+       {"cannot close \"", ".tmp\": Input/output error"}},
+      {"the folder cannot be opened to flush it",
+       [](auto& c, auto&) { c.failCall(Call::kOpen, EIO, "V7BACKUP"); },
+       {"cannot open the directory \"", "V7BACKUP\": Input/output error"}},
+      {"the game's directory cannot be opened to flush the new folder",
        [](auto& c, const fs::path& directory) { c.failCall(Call::kOpen, EIO, directory.filename().string()); },
        {"cannot open the directory \"", "Input/output error"}},
   };
@@ -200,16 +200,24 @@ TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
     EXPECT_TRUE(says(outcome.problem, c.says)) << outcome.problem;
     EXPECT_EQ(outcome.file, FileState::kUntouched);
     EXPECT_EQ(readFileBytes(p.game1), p.original1);
-    EXPECT_FALSE(fs::exists(p.temp.path() / ".GAME1.BAK.tmp"));
+    const fs::path folder = p.temp.path() / "V7BACKUP";
+    if (fs::exists(folder)) {
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+      }
+    }
     EXPECT_EQ(p.state.records, p.edited);
-    // The one fault after the rename leaves a whole copy in place, never a part of one.
-    if (fs::exists(p.temp.path() / "GAME1.BAK")) {
-      EXPECT_EQ(readFileBytes(p.temp.path() / "GAME1.BAK"), p.original1);
+    // A fault after the rename leaves a whole copy in place, never a part of one.
+    const auto copies = backupsOf(p.game1);
+    ASSERT_LE(copies.size(), 1u);
+    if (!copies.empty()) {
+      EXPECT_EQ(readFileBytes(copies[0].path), p.original1);
     }
 
     p.liftFaults();
-    EXPECT_TRUE(app::saveCharacters(p.state).saved);
-    EXPECT_EQ(readFileBytes(p.temp.path() / "GAME1.BAK"), p.original1);
+    const SaveOutcome retried = app::saveCharacters(p.state);
+    EXPECT_TRUE(retried.saved) << retried.problem;
+    EXPECT_EQ(readFileBytes(retried.backup), p.original1);
     EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
   }
 }

@@ -1,12 +1,17 @@
-// The backup before the first save, from the terminal: X names it and it holds the file
-// as loaded; --no-backup makes none; a backup of another game or a file-size limit
-// stops the save; the chooser lists the backup only among all files.
+// The copies kept before the first save of each run, from the terminal: S and X name
+// the copy, which holds the file as loaded; two sessions with the game saving between
+// them keep both files; --no-backup keeps none; a copy that cannot be made stops the
+// save; --backups lists them; the chooser lists no folder and .BAK only among all files.
+#include <sys/wait.h>
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "data/save_backup.h"
 #include "support/editor_run.h"
 
 namespace e2e {
@@ -22,19 +27,21 @@ bool aRowReads(const TerminalSession& session, const std::string& text) {
   return false;
 }
 
-// The rows 23 to 25, where a save stopped for want of a backup says why.
+// Rows 23 to 25, where a save stopped for want of a copy says why, read as one text:
+// a message broken at a blank reads as it was written.
 std::string bottomRows(const TerminalSession& session) {
-  return session.rowText(23) + session.rowText(24) + session.rowText(25);
+  return session.trimmedRow(23) + " " + session.trimmedRow(24) + " " + session.trimmedRow(25);
 }
 
-TEST(Backup, ExitNamesTheBackupWhichHoldsTheFileAsLoaded) {
+std::vector<data::BackupCopy> copiesOf(const fs::path& game) { return data::backupsOf(game); }
+
+TEST(Backup, ExitNamesTheCopyWhichHoldsTheFileAsLoaded) {
   struct Case {
     const char* typed;
     const char* file;
-    const char* backup;
   };
-  // CAMP3.DBS opens camp3.dbs, whose backup follows the name on the disk.
-  const Case cases[] = {{"GAME1.DBS", "GAME1.DBS", "GAME1.BAK"}, {"CAMP3.DBS", "camp3.dbs", "camp3.bak"}};
+  // CAMP3.DBS opens camp3.dbs, whose copy follows the name on the disk.
+  const Case cases[] = {{"GAME1.DBS", "GAME1.DBS"}, {"CAMP3.DBS", "camp3.dbs"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);
     SampleGame game;
@@ -46,10 +53,55 @@ TEST(Backup, ExitNamesTheBackupWhichHoldsTheFileAsLoaded) {
     const auto status = session.waitForExit();
     ASSERT_TRUE(status.has_value()) << session.dump();
     EXPECT_EQ(status->code, 0);
-    EXPECT_TRUE(aRowReads(session, std::string("Saved, Now Exiting (backup: ") + c.backup + ")")) << session.dump();
-    EXPECT_EQ(readFileBytes(game.dir() / c.backup), original);
+    const auto copies = copiesOf(file);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(copies[0].path.filename().string().rfind(std::string(c.file) + ".", 0), 0u);
+    EXPECT_TRUE(aRowReads(session, "Saved, Now Exiting (backup: V7BACKUP/" + copies[0].path.filename().string() + ")"))
+        << session.dump();
+    EXPECT_EQ(readFileBytes(copies[0].path), original);
     EXPECT_NE(readFileBytes(file), original);
   }
+}
+
+// Edit and save; the game then saves (bytes before the records change); edit and save
+// again: the second save goes through, and both the file before the first edit and the
+// file as the second session found it are kept.
+TEST(Backup, TwoSessionsWithTheGameSavingBetweenKeepBothFiles) {
+  SampleGame game;
+  const fs::path file = game.gameFile(0);
+  const auto original = readFileBytes(file);
+  {
+    TerminalSession first(editorOptions(game.dir(), {"GAME1.DBS"}));
+    editAndOpenTheMenu(first);
+    first.send("S");
+    ASSERT_TRUE(first.waitForRow(5, "Saved, Hit a key")) << first.dump();
+    const auto copies = copiesOf(file);
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(first.trimmedRow(6), "(backup: V7BACKUP/" + copies[0].path.filename().string() + ")") << first.dump();
+    first.send(" ");
+    ASSERT_TRUE(waitForSheet(first, 1)) << first.dump();
+    first.send("\x1b");
+    ASSERT_TRUE(first.waitForRow(1, std::string(kSaveMenu[0]))) << first.dump();
+    first.send("Q");
+    ASSERT_TRUE(first.waitForExit().has_value()) << first.dump();
+  }
+  auto played = readFileBytes(file);
+  played[100] ^= 0xFF;  // the game's own save, before the party
+  writeFileBytes(file, played);
+
+  TerminalSession second(editorOptions(game.dir(), {"GAME1.DBS"}));
+  editAndOpenTheMenu(second);
+  second.send("X");
+  const auto status = second.waitForExit();
+  ASSERT_TRUE(status.has_value()) << second.dump();
+  EXPECT_EQ(status->code, 0);
+  EXPECT_FALSE(second.screenContains("Not saved")) << second.dump();
+  const auto copies = copiesOf(file);
+  ASSERT_EQ(copies.size(), 2u);
+  EXPECT_EQ(readFileBytes(copies[0].path), original);
+  EXPECT_EQ(readFileBytes(copies[1].path), played);
+  EXPECT_TRUE(aRowReads(second, "Saved, Now Exiting (backup: V7BACKUP/" + copies[1].path.filename().string() + ")"))
+      << second.dump();
 }
 
 TEST(Backup, NoBackupSavesWithoutOne) {
@@ -59,21 +111,21 @@ TEST(Backup, NoBackupSavesWithoutOne) {
   session.send("X");
   ASSERT_TRUE(session.waitForExit().has_value()) << session.dump();
   EXPECT_TRUE(aRowReads(session, "Saved, Now Exiting")) << session.dump();
-  EXPECT_FALSE(fs::exists(game.dir() / "GAME1.BAK"));
+  EXPECT_FALSE(fs::exists(game.dir() / "V7BACKUP"));
   for (const auto& entry : fs::directory_iterator(game.dir())) {
     EXPECT_NE(entry.path().extension(), ".BAK") << entry.path();
     EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
 }
 
-// Neither S nor X writes the game while the backup would go over another game's; the
-// edits stay, and both files are as they were.
-TEST(Backup, ABackupOfAnotherGameIsNotWrittenOver) {
+// Neither S nor X writes the game while no copy can be made (here a file stands where
+// the folder goes); the edits stay, and both files are as they were.
+TEST(Backup, NoSaveWhileNoCopyCanBeMade) {
   SampleGame game;
   const fs::path file = game.gameFile(0);
   const auto original = readFileBytes(file);
   const std::vector<unsigned char> other(4000, 0x5A);
-  writeFileBytes(game.dir() / "GAME1.BAK", other);
+  writeFileBytes(game.dir() / "V7BACKUP", other);
   TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
   editAndOpenTheMenu(session);
   for (const char* key : {"S", "X"}) {
@@ -82,9 +134,9 @@ TEST(Backup, ABackupOfAnotherGameIsNotWrittenOver) {
     ASSERT_TRUE(session.waitFor([&] { return bottomRows(session).find("Hit a key") != std::string::npos; }))
         << session.dump();
     const std::string bottom = bottomRows(session);
-    EXPECT_EQ(bottom.find("Not saved: no backup, \""), 0u) << session.dump();
-    EXPECT_NE(bottom.find("GAME1.BAK\" is not a copy of this saved game; it was kept"), std::string::npos)
-        << session.dump();
+    EXPECT_EQ(bottom.find("Not saved: no backup, cannot create \""), 0u) << session.dump();
+    EXPECT_NE(bottom.find("V7BACKUP/.v7edit-"), std::string::npos) << session.dump();
+    EXPECT_NE(bottom.find("Not a directory"), std::string::npos) << session.dump();
     EXPECT_NE(bottom.find("Nothing was written; your edits are still here."), std::string::npos) << session.dump();
     EXPECT_FALSE(session.screenContains("Saved,")) << session.dump();
     session.send(" ");
@@ -95,10 +147,10 @@ TEST(Backup, ABackupOfAnotherGameIsNotWrittenOver) {
     ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
   }
   EXPECT_EQ(readFileBytes(file), original);
-  EXPECT_EQ(readFileBytes(game.dir() / "GAME1.BAK"), other);
+  EXPECT_EQ(readFileBytes(game.dir() / "V7BACKUP"), other);
 }
 
-// A shell's file-size limit cuts the copy short: no backup, no save, no half copy.
+// A shell's file-size limit cuts the copy short: no copy, no save, no half copy.
 TEST(Backup, AFileSizeLimitStopsTheBackupAndTheSave) {
   SampleGame game;
   const fs::path file = game.gameFile(0);
@@ -113,8 +165,8 @@ TEST(Backup, AFileSizeLimitStopsTheBackupAndTheSave) {
   EXPECT_NE(bottomRows(session).find("Not saved: no backup, cannot write"), std::string::npos) << session.dump();
   EXPECT_NE(bottomRows(session).find("File too large"), std::string::npos) << session.dump();
   EXPECT_EQ(readFileBytes(file), original);
-  EXPECT_FALSE(fs::exists(game.dir() / "GAME1.BAK"));
-  EXPECT_FALSE(fs::exists(game.dir() / ".GAME1.BAK.tmp"));
+  EXPECT_TRUE(copiesOf(file).empty());
+  for (const auto& entry : fs::directory_iterator(game.dir() / "V7BACKUP")) ADD_FAILURE() << "left " << entry.path();
   session.send(" ");
   EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
   EXPECT_TRUE(session.running());
@@ -128,13 +180,16 @@ bool listShows(const TerminalSession& session, const std::vector<std::string>& n
   return session.rowText(2 + static_cast<int>(names.size()), 66, 77) == std::string(12, ' ');
 }
 
-TEST(Backup, TheChooserListsItAmongAllFilesOnly) {
+// After a save the folder of copies stands beside the games; the chooser lists no
+// folder, and a .BAK file (of an older version) only among all files.
+TEST(Backup, TheChooserListsNoFolderAndBakOnlyAmongAllFiles) {
   SampleGame game;
+  writeFileBytes(game.dir() / "GAME1.BAK", readFileBytes(game.gameFile(0)));
   TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS"}));
   editAndOpenTheMenu(session);
   session.send("S");
   ASSERT_TRUE(session.waitForRow(5, "Saved, Hit a key")) << session.dump();
-  ASSERT_TRUE(fs::exists(game.dir() / "GAME1.BAK"));
+  ASSERT_TRUE(fs::is_directory(game.dir() / "V7BACKUP"));
   session.send(" ");
   ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
 
@@ -148,6 +203,57 @@ TEST(Backup, TheChooserListsItAmongAllFilesOnly) {
   })) << session.dump();
   session.send("\x1b");
   EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
+}
+
+struct CommandRun {
+  int status = -1;
+  std::string out;
+};
+
+CommandRun runEditor(const fs::path& dir, const std::string& args) {
+  const std::string command =
+      "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args + " </dev/null 2>/dev/null";
+  CommandRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) return run;
+  char buffer[4096];
+  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
+  const int raw = ::pclose(pipe);
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return run;
+}
+
+// --backups lists the copies oldest first, with their time, size and how far their
+// party is from the game now; copying one back restores the game.
+TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
+  SampleGame game;
+  const fs::path file = game.gameFile(0);
+  const auto original = readFileBytes(file);
+  EXPECT_EQ(runEditor(game.dir(), "--backups GAME1.DBS").out, "No copies of GAME1.DBS in V7BACKUP.\n");
+  const fs::path folder = game.dir() / "V7BACKUP";
+  fs::create_directory(folder);
+  writeFileBytes(folder / "GAME1.DBS.20261221-003015", original);
+  auto edited = original;
+  edited[recordOffset(edited.size(), 2) + 24] ^= 1;  // hit points of character 2
+  edited[recordOffset(edited.size(), 2) + 368] ^= 1;  // and its strength
+  writeFileBytes(folder / "GAME1.DBS.20261221-003015-2", edited);
+  writeFileBytes(folder / "GAME1.DBS.20261220-235959", std::vector<unsigned char>(100, 0));
+  writeFileBytes(folder / "QUEST2.DBS.20261221-003015", original);
+
+  const CommandRun listed = runEditor(game.dir(), "--backups game1.dbs");
+  EXPECT_EQ(listed.status, 0);
+  const std::string size = std::to_string(original.size()) + " bytes";
+  EXPECT_EQ(listed.out,
+            "Copies of GAME1.DBS in V7BACKUP, oldest first:\n"
+            "V7BACKUP/GAME1.DBS.20261220-235959  2026-12-20 23:59:59  100 bytes  not compared: "
+            "\"V7BACKUP/GAME1.DBS.20261220-235959\" is too short for 4 characters\n"
+            "V7BACKUP/GAME1.DBS.20261221-003015  2026-12-21 00:30:15  " + size + "  same party\n" +
+                "V7BACKUP/GAME1.DBS.20261221-003015-2  2026-12-21 00:30:15  " + size + "  2 fields differ\n")
+      << listed.out;
+
+  // As the README says: copy it back over the game.
+  fs::copy_file(folder / "GAME1.DBS.20261221-003015-2", file, fs::copy_options::overwrite_existing);
+  EXPECT_EQ(runEditor(game.dir(), "--diff V7BACKUP/GAME1.DBS.20261221-003015-2 GAME1.DBS").status, 0);
 }
 
 }  // namespace

@@ -283,8 +283,8 @@ TEST(SaveFaults, TheFileWrittenOverIsTheOneLoadedFromThenOn) {
   EXPECT_EQ(f.state.recordsOffset(), static_cast<std::int64_t>(f.other.size() - kPartyBytes));
 }
 
-// The backup before the first save cannot be made: nothing is written, the bottom rows
-// say why, X does not end the program, and a backup of another game is left alone.
+// The copy before the first save cannot be made: nothing is written, the bottom rows
+// say why, X does not end the program, and a file in the folder's place is left alone.
 TEST(SaveFaults, ABackupThatCannotBeMadeStopsTheSave) {
   struct BackupCase {
     const char* name;
@@ -294,9 +294,9 @@ TEST(SaveFaults, ABackupThatCannotBeMadeStopsTheSave) {
   const BackupCase cases[] = {
       {"the disk is full", [](Fixture& f) { f.calls.writeFaults = {{0, ENOSPC}}; }, "No space left on device"},
       {"the rename is refused", [](Fixture& f) { f.calls.renameErrors = {EPERM}; }, "cannot rename the copy to"},
-      {"a backup of another game stands at its name",
-       [](Fixture& f) { test_support::writeFileBytes(f.temp.path() / "GAME1.BAK", f.other); },
-       "GAME1.BAK\" is not a copy of this saved game; it was kept"},
+      {"a file stands at the folder's name",
+       [](Fixture& f) { test_support::writeFileBytes(f.temp.path() / "V7BACKUP", f.other); },
+       "V7BACKUP/.v7edit-"},
   };
   for (const BackupCase& c : cases) {
     for (const char key : {'S', 'X'}) {
@@ -315,8 +315,8 @@ TEST(SaveFaults, ABackupThatCannotBeMadeStopsTheSave) {
       EXPECT_EQ(screenText(f.con.screen()).find("Saved,"), std::string::npos);
       EXPECT_EQ(f.state.records, f.edited);
       EXPECT_EQ(test_support::readFileBytes(f.file), f.original);
-      if (fs::exists(f.temp.path() / "GAME1.BAK")) {
-        EXPECT_EQ(test_support::readFileBytes(f.temp.path() / "GAME1.BAK"), f.other);
+      if (fs::is_regular_file(f.temp.path() / "V7BACKUP")) {
+        EXPECT_EQ(test_support::readFileBytes(f.temp.path() / "V7BACKUP"), f.other);
       }
     }
   }

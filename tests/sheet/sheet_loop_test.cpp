@@ -10,6 +10,7 @@
 
 #include "app/program_end.h"
 #include "console/scripted_backend.h"
+#include "data/save_backup.h"
 #include "sample_game.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -191,7 +192,10 @@ TEST_F(SheetLoopTest, SavingAnUnchangedPartyLeavesTheFileAsItWas) {
 TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
   keys.type("+H").typeLine("300").type("\x1bx");
   const app::ProgramEnd end = runToEnd();
-  EXPECT_EQ(end.message, "Saved, Now Exiting (backup: GAME1.BAK)");
+  const auto copies = data::backupsOf(dir / "GAME1.DBS");
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(end.message, "Saved, Now Exiting (backup: V7BACKUP/" + copies[0].path.filename().string() + ")");
+  EXPECT_EQ(test_support::readFileBytes(copies[0].path), original);
   const auto after = fileBytes();
   ASSERT_EQ(after.size(), original.size());
   const std::size_t hp = state.recordsOffset() + 584 + data::offset::kHitPoints;

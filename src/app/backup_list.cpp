@@ -1,0 +1,75 @@
+// The --backups list: the copies found by the data layer, each compared with the saved
+// game through the party report's field comparison.
+#include "app/backup_list.h"
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/party_report.h"
+#include "console/files.h"
+#include "console/text_escape.h"
+#include "data/save_backup.h"
+
+namespace app {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// "20261221-003015" as "2026-12-21 00:30:15".
+std::string timeOf(const std::string& stamp) {
+  return stamp.substr(0, 4) + "-" + stamp.substr(4, 2) + "-" + stamp.substr(6, 2) + " " + stamp.substr(9, 2) + ":" +
+         stamp.substr(11, 2) + ":" + stamp.substr(13, 2);
+}
+
+std::string plural(std::size_t count, const char* one, const char* many) {
+  return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// How the copy's party compares with the game's, or why it cannot be told.
+std::string comparedWith(const std::optional<PartyReport>& game, const fs::path& copy, int partySize) {
+  if (!game) return "not compared: the saved game cannot be read";
+  try {
+    const std::size_t differing = diffParties(readPartyReport(copy, partySize), *game).size();
+    return differing == 0 ? "same party" : plural(differing, "field differs", "fields differ");
+  } catch (const console::FileError& error) {
+    return std::string("not compared: ") + error.what();
+  }
+}
+
+}  // namespace
+
+int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedGame, int partySize) {
+  const fs::path game = console::findCaseBlind(savedGame).value_or(savedGame);
+  const std::string gameName = console::escapeControlCharacters(game.filename().string());
+  std::vector<data::BackupCopy> copies;
+  try {
+    copies = data::backupsOf(game);
+  } catch (const console::FileError& error) {
+    err << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
+    return 1;
+  }
+  if (copies.empty()) {
+    out << "No copies of " << gameName << " in " << data::kBackupFolderName << ".\n";
+    return 0;
+  }
+  // A game that cannot be read is when a copy is needed most: the copies are listed all
+  // the same, with the reason.
+  std::optional<PartyReport> current;
+  try {
+    current = readPartyReport(game, partySize);
+  } catch (const console::FileError& error) {
+    err << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
+  }
+  out << "Copies of " << gameName << " in " << data::kBackupFolderName << ", oldest first:\n";
+  for (const data::BackupCopy& copy : copies) {
+    const fs::path shown = fs::path(data::kBackupFolderName) / copy.path.filename();
+    out << console::escapeControlCharacters(shown.string()) << "  " << timeOf(copy.stamp) << "  "
+        << plural(static_cast<std::size_t>(copy.length), "byte", "bytes") << "  "
+        << console::escapeControlCharacters(comparedWith(current, copy.path, partySize)) << "\n";
+  }
+  return 0;
+}
+
+}  // namespace app
