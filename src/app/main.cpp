@@ -43,8 +43,7 @@ constexpr const char* kUsage =
     "  --apply    write the JSON edits in FILE (- for standard input) into SAVEFILE\n"
     "  --copy-character  copy character N of SOURCE over character M of TARGET\n"
     "  --dry-run  with --apply or --copy-character: print the changes, write nothing\n"
-    "  --backups  list the copies kept in V7BACKUP, oldest first, and how they differ\n"
-    "  --no-backup  save without keeping a copy in V7BACKUP beside the game first\n"
+    "  --backups  list a game's copies in V7BACKUP; --no-backup: save without a copy\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";

@@ -31,6 +31,8 @@ const char* fileStateText(data::FileState state) {
       return "the file is as it was";
     case data::FileState::kMayBeDamaged:
       return "putting the file back failed too: it may be damaged";
+    case data::FileState::kWrittenOver:
+      return "the records went in, but another program wrote the file too";
   }
   return "";
 }

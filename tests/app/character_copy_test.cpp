@@ -10,6 +10,7 @@
 #include <string>
 
 #include "data/character_record.h"
+#include "data/save_backup.h"
 #include "sample_game.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -55,7 +56,7 @@ TEST_F(CharacterCopyTest, TheRecordGoesOverTheTargetsAndNothingElseChanges) {
     SCOPED_TRACE("party of " + std::to_string(c.partySize) + ": " + std::to_string(c.n) + " over " +
                  std::to_string(c.m));
     sample::writeSampleGame(dir.path());
-    fs::remove(dir / "GAME1.BAK");
+    fs::remove_all(dir / "V7BACKUP");
     const Bytes source = readFileBytes(game(1));
     const Bytes target = readFileBytes(game(0));
     ASSERT_EQ(copy(game(1), std::to_string(c.n), game(0), std::to_string(c.m), {c.partySize, true, false}), 0)
@@ -70,7 +71,8 @@ TEST_F(CharacterCopyTest, TheRecordGoesOverTheTargetsAndNothingElseChanges) {
     EXPECT_TRUE(std::equal(after.begin() + static_cast<long>(start + data::kRecordSize), after.end(),
                            target.begin() + static_cast<long>(start + data::kRecordSize)));
     EXPECT_EQ(readFileBytes(game(1)), source);
-    EXPECT_EQ(readFileBytes(dir / "GAME1.BAK"), target);
+    ASSERT_EQ(data::backupsOf(game(0)).size(), 1u);
+    EXPECT_EQ(readFileBytes(data::backupsOf(game(0))[0].path), target);
   }
 }
 
@@ -103,7 +105,7 @@ TEST_F(CharacterCopyTest, RefusesWithoutWriting) {
     EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str();
     EXPECT_EQ(readFileBytes(game(0)), target);
     EXPECT_EQ(readFileBytes(dir / "SHORT.DBS"), shortFile);
-    EXPECT_FALSE(fs::exists(dir / "GAME1.BAK"));
+    EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));
   }
 }
 
@@ -113,7 +115,7 @@ TEST_F(CharacterCopyTest, ADryRunNamesTheFieldsAndWritesNothing) {
   EXPECT_EQ(copyCharacterCommand(game(1).string(), "1", game(0).string(), "1", {4, true, true}, out, err), 0);
   EXPECT_EQ(out.str().rfind("Character 1: Name: Brannoc -> ", 0), 0u) << out.str();
   EXPECT_EQ(readFileBytes(game(0)), target);
-  EXPECT_FALSE(fs::exists(dir / "GAME1.BAK"));
+  EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));
 }
 
 }  // namespace

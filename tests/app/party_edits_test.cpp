@@ -13,6 +13,7 @@
 
 #include "app/party_report.h"
 #include "data/character_record.h"
+#include "data/save_backup.h"
 #include "sample_game.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -37,7 +38,11 @@ class PartyEditsTest : public ::testing::Test {
   void SetUp() override { sample::writeSampleGame(dir.path()); }
 
   fs::path game(int g) const { return dir / std::string(sample::kGameFiles[g]); }
-  fs::path backup() const { return dir / "GAME1.BAK"; }
+  // The newest copy of GAME1.DBS, or a name where none stands.
+  fs::path backup() const {
+    const auto copies = data::backupsOf(game(0));
+    return copies.empty() ? dir / "V7BACKUP" / "none" : copies.back().path;
+  }
 
   // --apply - with the document on standard input.
   ApplyRun apply(const std::string& document, const fs::path& saveFile, PartyWriteOptions options = {}) {
@@ -140,7 +145,7 @@ TEST_F(PartyEditsTest, OneFieldChangesOnlyItsBytes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     sample::writeSampleGame(dir.path());
-    fs::remove(backup());
+    fs::remove_all(dir / "V7BACKUP");
     const Bytes before = readFileBytes(game(0));
     const ApplyRun run = apply(R"({"characters": [)" + c.character + "]}", game(0));
     ASSERT_EQ(run.status, 0) << run.err;

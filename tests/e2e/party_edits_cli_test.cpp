@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/save_backup.h"
 #include "support/editor_run.h"
 
 namespace e2e {
@@ -53,8 +54,10 @@ TEST(PartyEditsCommand, AppliesEditsFromStandardInput) {
   const ShellRun applied = runEditor(game.dir(), "--apply - game1.dbs", edits);
   EXPECT_EQ(applied.status, 0) << applied.err;
   EXPECT_NE(applied.out.find("(backup: "), std::string::npos) << applied.out;
-  EXPECT_EQ(readFileBytes(game.dir() / "GAME1.BAK"), before);
-  const ShellRun diff = runEditor(game.dir(), "--diff GAME1.BAK GAME1.DBS");
+  const auto copies = data::backupsOf(game.gameFile(0));
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(readFileBytes(copies[0].path), before);
+  const ShellRun diff = runEditor(game.dir(), "--diff V7BACKUP/" + copies[0].path.filename().string() + " GAME1.DBS");
   EXPECT_EQ(diff.out, dry.out);
 
   const ShellRun refused = runEditor(game.dir(), "--apply - GAME1.DBS",
@@ -70,7 +73,9 @@ TEST(PartyEditsCommand, CopiesACharacterBetweenGames) {
   SampleGame game;
   const ShellRun copied = runEditor(game.dir(), "--copy-character QUEST2.DBS 1 GAME1.DBS 4");
   EXPECT_EQ(copied.status, 0) << copied.err;
-  const ShellRun diff = runEditor(game.dir(), "--diff GAME1.BAK GAME1.DBS");
+  const auto copies = data::backupsOf(game.gameFile(0));
+  ASSERT_EQ(copies.size(), 1u);
+  const ShellRun diff = runEditor(game.dir(), "--diff V7BACKUP/" + copies[0].path.filename().string() + " GAME1.DBS");
   EXPECT_EQ(diff.status, 1);
   EXPECT_EQ(diff.out.rfind("Character 4: Name: Kesk -> ", 0), 0u) << diff.out;
   EXPECT_EQ(runEditor(game.dir(), "--copy-character --party 2 QUEST2.DBS 1 GAME1.DBS 3").status, 2);
