@@ -35,7 +35,10 @@ std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
 
 [[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
   std::string message = std::string(what) + " " + quoted(path);
-  if (error != 0) message += ": " + std::string(std::strerror(error));
+  if (error != 0) {
+    message += ": ";
+    message += std::strerror(error);
+  }
   throw console::FileError(message);
 }
 
@@ -140,7 +143,10 @@ bool sameBytes(const console::BinaryFile& source, std::int64_t length, const Bac
 
 fs::path temporaryNameIn(const fs::path& folder) {
   // Short whatever the game's name, hidden, and this run's own.
-  return folder / (".v7edit-" + std::to_string(::getpid()) + ".tmp");
+  std::string name = ".v7edit-";
+  name += std::to_string(::getpid());
+  name += ".tmp";
+  return folder / name;
 }
 
 int createTemporary(const fs::path& temp, mode_t mode, console::FileCalls& calls) {
@@ -224,8 +230,15 @@ std::string backupStampOf(std::time_t time) {
 }
 
 std::string backupNameFor(std::string_view gameFileName, std::string_view stamp, int sequence) {
-  const std::string suffix = "." + std::string(stamp) + (sequence > 1 ? "-" + std::to_string(sequence) : "");
-  return std::string(cutTo(gameFileName, kLongestName - suffix.size())) + suffix;
+  std::string suffix = ".";
+  suffix += stamp;
+  if (sequence > 1) {
+    suffix += '-';
+    suffix += std::to_string(sequence);
+  }
+  std::string name(cutTo(gameFileName, kLongestName - suffix.size()));
+  name += suffix;
+  return name;
 }
 
 std::vector<BackupCopy> backupsOf(const fs::path& savedGame, console::FileCalls& calls) {
