@@ -30,7 +30,7 @@ struct SampleState {
   console::Console con{keys};
   SampleState() {
     state.saveFileName = "GAME1.DBS";
-    state.items.load(sampleDir().path() / "SCENARIO.DBS");
+    state.catalogue.items.load(sampleDir().path() / "SCENARIO.DBS");
     for (int i = 0; i < data::kMaxPartySize; ++i) state.records[static_cast<std::size_t>(i)] = sample::character(0, i + 1);
     state.currentIndex = 1;
   }
@@ -58,7 +58,8 @@ BENCHMARK(BM_DrawInventory)->ArgName("short_names")->Arg(0)->Arg(1);
 
 struct OpenBrowser {
   SampleState s;
-  browser::BrowserScreen screen{s.con, s.state, data::kItemCount, {}};
+  browser::BrowserScreen screen{s.con, s.state.catalogue, s.state.itemList, s.state.current(),
+                                data::kItemCount, {}};
 
   explicit OpenBrowser(bool wide) {
     s.state.itemList.wideView = wide;

@@ -40,6 +40,18 @@ struct ItemListView {
   console::ListWindow browserWindow{23, 32, 1, 22};
 };
 
+// The items the lists show: the game's item records and names, the ready-made slot
+// images of the extra item database and the file they come from, and the index order.
+struct ItemCatalogue {
+  data::ItemDatabase items;
+  data::ExtraItemDatabase extraItems;
+  IndexOrder indexOrder;
+  std::string extraDbFileName = "ItemOthr.DB";
+
+  // The order the item lists run in with the view's sortByIndex.
+  ItemOrder order(const ItemListView& view) const { return ItemOrder(indexOrder, view.sortByIndex); }
+};
+
 // The save-file chooser's list mode and its framed list window.
 struct ChooserView {
   std::string fileMask = "*.dbs";
@@ -56,8 +68,8 @@ struct EditorState {
   // while it still upper-cases to saveFileName.
   std::string typedSaveFileName;
   std::string versionText{kVersion};
-  std::string extraDbFileName = "ItemOthr.DB";
   InventoryCursor inventoryCursor;
+  ItemCatalogue catalogue;
   ItemListView itemList;
   ChooserView chooserView;
 
@@ -73,9 +85,6 @@ struct EditorState {
   std::map<std::filesystem::path, std::filesystem::path> backupsMade;
   // The system calls every file is read and written with; tests put in failing ones.
   console::FileCalls* fileCalls = &console::systemFileCalls();
-  data::ItemDatabase items;
-  data::ExtraItemDatabase extraItems;
-  IndexOrder indexOrder;
 
   // A one-line message for the user, shown on row 25 under the next sheet drawn.
   std::string notice;
@@ -91,7 +100,7 @@ struct EditorState {
   std::string saveFileSpelling() const;
 
   // The order the item lists run in now.
-  ItemOrder itemOrder() const { return ItemOrder(indexOrder, itemList.sortByIndex); }
+  ItemOrder itemOrder() const { return catalogue.order(itemList); }
 
   data::CharacterRecord& current() { return records.at(currentIndex - 1); }
   const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }

@@ -33,10 +33,11 @@ void addNotice(EditorState& state, const std::string& text) {
 // read) counts as missing, and row 25 of the sheet says why.
 void loadExtraItems(console::Console& con, EditorState& state) {
   bool loaded = false;
+  ItemCatalogue& catalogue = state.catalogue;
   try {
-    const auto skipped = state.extraItems.load(state.extraDbFileName, *state.fileCalls);
+    const auto skipped = catalogue.extraItems.load(catalogue.extraDbFileName, *state.fileCalls);
     loaded = skipped.has_value();
-    if (skipped && skipped->count > 0) addNotice(state, data::skippedRecordsNotice(state.extraDbFileName, *skipped));
+    if (skipped && skipped->count > 0) addNotice(state, data::skippedRecordsNotice(catalogue.extraDbFileName, *skipped));
   } catch (const console::FileError& error) {
     addNotice(state, std::string(error.what()) + ": no extra entries.");
   }
@@ -62,7 +63,7 @@ std::optional<fs::path> otherGameDirectory(const EditorState& state) {
 void loadItems(EditorState& state, const fs::path& directory) {
   const auto scenario = console::findCaseBlind(directory / kScenarioFileName);
   try {
-    if (!scenario || !state.items.load(*scenario, *state.fileCalls)) {
+    if (!scenario || !state.catalogue.items.load(*scenario, *state.fileCalls)) {
       addNotice(state, otherGameDirectory(state) ? kNoScenarioAnywhereNotice : kNoScenarioNotice);
     }
   } catch (const console::FileError& error) {
@@ -90,7 +91,7 @@ void startUp(console::Console& con, EditorState& state) {
   // has its databases beside it: they can be read first, as they always were.
   const fs::path databases = databaseDirectory(state);
   if (databases != kCurrentDirectory) {
-    state.extraDbFileName = (databases / state.extraDbFileName).string();
+    state.catalogue.extraDbFileName = (databases / state.catalogue.extraDbFileName).string();
     addNotice(state, "No SCENARIO.DBS here: the item databases come from \"" + databases.string() + "\".");
   }
   loadExtraItems(con, state);

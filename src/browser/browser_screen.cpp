@@ -30,7 +30,7 @@ constexpr console::ColorPair kOtherRows{12, 1};
 
 void drawCompactPanel(BrowserScreen& s, const console::ListGeometry& g, int item) {
   console::Console& con = s.con;
-  const data::ItemDatabase& items = s.state.items;
+  const data::ItemDatabase& items = s.catalogue.items;
   con.locate(2, 63);
   con.printText("Page " + console::formatUsing("##", g.page) + " Of " + console::formatUsing("##", g.pageCount));
   con.locate(4, kFieldColumn);
@@ -38,9 +38,9 @@ void drawCompactPanel(BrowserScreen& s, const console::ListGeometry& g, int item
   con.locate(5, kFieldColumn);
   con.printText("  # of Records:" + console::formatNumber(s.itemCount));
   con.locate(6, kFieldColumn);
-  con.printText(s.state.itemList.sortByIndex ? "Sorting is On" : "Sorting is Off");
+  con.printText(s.view.sortByIndex ? "Sorting is On" : "Sorting is Off");
   con.locate(7, kFieldColumn);
-  con.printText("Current Record: " + console::formatUsing("###", s.state.itemList.browserPosition));
+  con.printText("Current Record: " + console::formatUsing("###", s.view.browserPosition));
   drawUsabilityInitials(con, items, item);
   con.locate(10, kFieldColumn);
   con.printText("Weight:" + console::formatUsing("###.#", items.weightTenths(item) / 10.0));
@@ -54,7 +54,7 @@ void drawRecordDump(BrowserScreen& s, int item) {
   for (int k = 1; k <= kPropertyCount; ++k) {
     s.con.locate(kDumpFirstRow + (k - 1) / kDumpCellsPerRow,
                  kPanelColumn + kDumpCellWidth * ((k - 1) % kDumpCellsPerRow));
-    s.con.printText(dumpCell(s.state.items.propertyByte(item, k), s.state.itemList.hexView));
+    s.con.printText(dumpCell(s.catalogue.items.propertyByte(item, k), s.view.hexView));
   }
 }
 
@@ -67,7 +67,7 @@ std::string dumpCell(std::uint8_t value, bool hex) {
 }
 
 void drawBrowserFrame(BrowserScreen& s) {
-  s.mark = console::drawListFrame(s.con, s.state.itemList.browserWindow);
+  s.mark = console::drawListFrame(s.con, s.view.browserWindow);
 }
 
 void drawCommandLines(console::Console& con) {
@@ -89,34 +89,34 @@ void clearBrowserPanel(console::Console& con) {
 }
 
 void drawBrowserPage(BrowserScreen& s) {
-  app::EditorState& state = s.state;
-  console::ListWindow& window = state.itemList.browserWindow;
-  const console::ListGeometry g = console::listGeometry(window, s.itemCount, state.itemList.browserPosition);
-  const app::ItemOrder order = state.itemOrder();
-  const int item = order.itemAt(state.itemList.browserPosition);
+  app::ItemListView& view = s.view;
+  console::ListWindow& window = view.browserWindow;
+  const console::ListGeometry g = console::listGeometry(window, s.itemCount, view.browserPosition);
+  const app::ItemOrder order = s.catalogue.order(view);
+  const int item = order.itemAt(view.browserPosition);
 
   s.con.setColor(7, 9);
-  if (state.itemList.wideView) {
-    drawUsabilityTables(s.con, state.items, item, state.current());
+  if (view.wideView) {
+    drawUsabilityTables(s.con, s.catalogue.items, item, s.character);
   } else {
     drawCompactPanel(s, g, item);
   }
   drawRecordDump(s, item);
-  console::moveScrollMark(s.con, window, s.mark, s.itemCount, state.itemList.browserPosition);
+  console::moveScrollMark(s.con, window, s.mark, s.itemCount, view.browserPosition);
   const int nameWidth = window.width - kNameFieldMargin;
-  console::fillListLines(window, s.itemCount, state.itemList.browserPosition, [&](int position) {
-    return console::fitted(state.items.itemName(order.itemAt(position)), nameWidth);
+  console::fillListLines(window, s.itemCount, view.browserPosition, [&](int position) {
+    return console::fitted(s.catalogue.items.itemName(order.itemAt(position)), nameWidth);
   });
 }
 
 void drawBrowserList(BrowserScreen& s) {
-  const app::EditorState& state = s.state;
-  const app::ItemOrder order = state.itemOrder();
+  const app::ItemListView& view = s.view;
+  const app::ItemOrder order = s.catalogue.order(view);
   console::drawListRows(
-      s.con, state.itemList.browserWindow, s.itemCount, state.itemList.browserPosition,
+      s.con, view.browserWindow, s.itemCount, view.browserPosition,
       [&](int position) {
         const int item = order.itemAt(position);
-        return console::formatUsing("[###|", item) + console::formatUsing("##] ", state.items.category(item));
+        return console::formatUsing("[###|", item) + console::formatUsing("##] ", s.catalogue.items.category(item));
       },
       kCursorRow, kOtherRows);
 }

@@ -7,14 +7,18 @@
 #include "app/editor_state.h"
 #include "console/console.h"
 #include "console/list_window.h"
+#include "data/character_record.h"
 
 namespace browser {
 
-// One opening of the browser: what its drawing steps read, and the scroll-mark cell
-// that lives as long as the opening.
+// One opening of the browser: what its drawing steps read (the items, how their list
+// is shown, and the character the wide panel checks each item against), and the
+// scroll-mark cell that lives as long as the opening.
 struct BrowserScreen {
   console::Console& con;
-  app::EditorState& state;
+  const app::ItemCatalogue& catalogue;
+  app::ItemListView& view;
+  const data::CharacterRecord& character;
   int itemCount;
   console::ScrollMark mark{};
 };

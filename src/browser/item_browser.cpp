@@ -30,7 +30,7 @@ void setCursor(app::ItemListView& view, int itemCount, int position) {
 }
 
 Next move(BrowserSession& s, KeyCode key) {
-  app::ItemListView& view = s.screen.state.itemList;
+  app::ItemListView& view = s.screen.view;
   const auto movement = console::applyMovementKey(view.browserWindow, key, s.screen.itemCount, view.browserPosition);
   if (!movement) return Next::kListRows;
   setCursor(view, s.screen.itemCount, movement->cursor);
@@ -38,31 +38,33 @@ Next move(BrowserSession& s, KeyCode key) {
 }
 
 Next walkCategory(BrowserSession& s, KeyCode) {
-  setCursor(s.screen.state.itemList, s.screen.itemCount, categoryWalk(s.screen.state, s.screen.itemCount));
+  BrowserScreen& screen = s.screen;
+  setCursor(screen.view, screen.itemCount, categoryWalk(screen.catalogue, screen.view, screen.itemCount));
   return Next::kEverything;
 }
 
 Next toggleWideView(BrowserSession& s, KeyCode) {
-  app::ItemListView& view = s.screen.state.itemList;
+  app::ItemListView& view = s.screen.view;
   view.wideView = !view.wideView;
   return Next::kEverything;
 }
 
 Next toggleOrder(BrowserSession& s, KeyCode) {
-  setCursor(s.screen.state.itemList, s.screen.itemCount, switchOrder(s.screen.state));
+  setCursor(s.screen.view, s.screen.itemCount, switchOrder(s.screen.catalogue, s.screen.view));
   return Next::kEverything;
 }
 
 Next toggleHexView(BrowserSession& s, KeyCode) {
-  app::ItemListView& view = s.screen.state.itemList;
+  app::ItemListView& view = s.screen.view;
   view.hexView = !view.hexView;
   return Next::kEverything;
 }
 
 Next accept(BrowserSession& s, KeyCode) {
   s.result.accepted = true;
-  const app::EditorState& state = s.screen.state;
-  s.result.itemNumber = static_cast<std::int16_t>(state.itemOrder().itemAt(state.itemList.browserPosition));
+  const BrowserScreen& screen = s.screen;
+  const int item = screen.catalogue.order(screen.view).itemAt(screen.view.browserPosition);
+  s.result.itemNumber = static_cast<std::int16_t>(item);
   return Next::kLeave;
 }
 
@@ -75,8 +77,7 @@ Next abort(BrowserSession& s, KeyCode) {
 // Esc looks for nothing. A text no name holds leaves the cursor and says so there.
 Next find(BrowserSession& s, KeyCode) {
   console::Console& con = s.screen.con;
-  app::EditorState& state = s.screen.state;
-  std::string& lastFind = state.itemList.browserFind;
+  std::string& lastFind = s.screen.view.browserFind;
   s.commandLinesHidden = true;
   con.setColor(7, 9);
   con.clearBottomRows(1);
@@ -85,8 +86,8 @@ Next find(BrowserSession& s, KeyCode) {
   if (!typed) return Next::kPage;
   if (!typed->empty()) lastFind = *typed;
   if (lastFind.empty()) return Next::kPage;
-  if (const auto found = findName(state, s.screen.itemCount, lastFind)) {
-    setCursor(state.itemList, s.screen.itemCount, *found);
+  if (const auto found = findName(s.screen.catalogue, s.screen.view, s.screen.itemCount, lastFind)) {
+    setCursor(s.screen.view, s.screen.itemCount, *found);
     return Next::kPage;
   }
   con.clearBottomRows(1);
@@ -140,10 +141,10 @@ constexpr console::Redraws<BrowserSession> kRedraws{redrawFull, redrawPage, redr
 
 std::span<const console::KeyBinding<BrowserSession>> browserKeys() { return kBrowserKeys; }
 
-int categoryWalk(const app::EditorState& state, int itemCount) {
-  const int cursor = state.itemList.browserPosition;
-  const app::ItemOrder order = state.itemOrder();
-  const auto categoryAt = [&](int position) { return state.items.category(order.itemAt(position)); };
+int categoryWalk(const app::ItemCatalogue& catalogue, const app::ItemListView& view, int itemCount) {
+  const int cursor = view.browserPosition;
+  const app::ItemOrder order = catalogue.order(view);
+  const auto categoryAt = [&](int position) { return catalogue.items.category(order.itemAt(position)); };
   const std::uint8_t category = categoryAt(cursor);
   if (order.byIndex()) {
     for (int p = cursor; p <= itemCount; ++p) {
@@ -161,32 +162,34 @@ int categoryWalk(const app::EditorState& state, int itemCount) {
   return cursor;
 }
 
-std::optional<int> findName(const app::EditorState& state, int itemCount, std::string_view text) {
+std::optional<int> findName(const app::ItemCatalogue& catalogue, const app::ItemListView& view, int itemCount,
+                            std::string_view text) {
   const std::string wanted = console::toUpper(text);
-  const app::ItemOrder order = state.itemOrder();
-  const int cursor = state.itemList.browserPosition;
+  const app::ItemOrder order = catalogue.order(view);
+  const int cursor = view.browserPosition;
   // From the one after the cursor round to the cursor itself.
   for (int step = 1; step <= itemCount; ++step) {
     const int position = (cursor - 1 + step) % itemCount + 1;
-    if (console::toUpper(state.items.itemName(order.itemAt(position))).find(wanted) != std::string::npos) {
+    if (console::toUpper(catalogue.items.itemName(order.itemAt(position))).find(wanted) != std::string::npos) {
       return position;
     }
   }
   return std::nullopt;
 }
 
-int switchOrder(app::EditorState& state) {
-  const app::ItemOrder order = state.itemOrder();
+int switchOrder(const app::ItemCatalogue& catalogue, app::ItemListView& view) {
+  const app::ItemOrder order = catalogue.order(view);
   const app::ItemOrder other = order.switched();
-  state.itemList.sortByIndex = other.byIndex();
-  return other.positionOf(order.itemAt(state.itemList.browserPosition));
+  view.sortByIndex = other.byIndex();
+  return other.positionOf(order.itemAt(view.browserPosition));
 }
 
-BrowseResult browseItems(console::Console& con, app::EditorState& state, int itemCount) {
+BrowseResult browseItems(console::Console& con, const app::ItemCatalogue& catalogue, app::ItemListView& view,
+                         const data::CharacterRecord& character, int itemCount) {
   itemCount = std::clamp(itemCount, 1, data::kItemCount);
   // A slot's item number can put the start outside the list; open at the nearer end.
-  setCursor(state.itemList, itemCount, state.itemList.browserPosition);
-  BrowserSession session{BrowserScreen{con, state, itemCount, {}}, {}};
+  setCursor(view, itemCount, view.browserPosition);
+  BrowserSession session{BrowserScreen{con, catalogue, view, character, itemCount, {}}, {}};
 
   drawBrowserFrame(session.screen);
   console::runScreen(con, kBrowserKeys, session, kRedraws);

@@ -69,7 +69,7 @@ Next toggleSort(InventoryContext& c, KeyCode) {
 }
 
 Next showHelpPages(InventoryContext& c, KeyCode) {
-  sheet::showHelp(c.con, c.state.extraDbFileName);
+  sheet::showHelp(c.con, c.state.catalogue.extraDbFileName);
   return Next::kEverything;
 }
 

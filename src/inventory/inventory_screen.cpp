@@ -105,7 +105,7 @@ void drawSlotByte(Console& con, const app::InventoryCursor& cursor, const Invent
 void drawSlotRow(Console& con, const app::EditorState& state, const InventoryViews& views, int s) {
   const SlotImage image = slotImageOf(state, s);
   const int n = data::shownItemNumber(data::slotItemNumber(image));
-  const std::string& name = state.items.itemName(n);
+  const std::string& name = state.catalogue.items.itemName(n);
 
   con.locate(slotRow(s), 1);
   con.printUsing("##", s);

@@ -96,17 +96,18 @@ Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
 Next placeItemAtLastPosition(InventoryContext& c, KeyCode) { return placeItem(c); }
 
 Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
+  app::ItemCatalogue& catalogue = c.state.catalogue;
   const data::SlotImage image = slotImageOf(c.state, c.state.inventoryCursor.currentSlot);
   // The name the screen shows for the slot, so the record reads like the row it came from.
-  const std::string& name = c.state.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
+  const std::string& name = catalogue.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
   try {
-    data::appendExtraRecord(c.state.extraDbFileName, image, name, *c.state.fileCalls);
+    data::appendExtraRecord(catalogue.extraDbFileName, image, name, *c.state.fileCalls);
   } catch (const console::FileError& error) {
     reportFailure(c.con, std::string("Not copied: ") + error.what());
     return Next::kEverything;
   }
   try {
-    c.state.extraItems.load(c.state.extraDbFileName, *c.state.fileCalls);
+    catalogue.extraItems.load(catalogue.extraDbFileName, *c.state.fileCalls);
   } catch (const console::FileError& error) {
     reportFailure(c.con, std::string("Copied, but not reloaded: ") + error.what());
   }

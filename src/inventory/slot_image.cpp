@@ -71,8 +71,8 @@ SlotImage defaultSlotImage(const data::ItemDatabase& items, int itemNumber) {
 }
 
 SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, int itemNumber) {
-  if (auto stored = offerExtraEntry(con, state.extraItems, itemNumber)) return *stored;
-  return defaultSlotImage(state.items, itemNumber);
+  if (auto stored = offerExtraEntry(con, state.catalogue.extraItems, itemNumber)) return *stored;
+  return defaultSlotImage(state.catalogue.items, itemNumber);
 }
 
 SlotImage slotImageOf(const app::EditorState& state, int s) {

@@ -51,7 +51,7 @@ Next setPartySize(SheetContext& c, KeyCode) {
 }
 
 Next showHelpPages(SheetContext& c, KeyCode) {
-  showHelp(c.con, c.state.extraDbFileName);
+  showHelp(c.con, c.state.catalogue.extraDbFileName);
   return Next::kEverything;
 }
 

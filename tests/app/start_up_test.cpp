@@ -58,14 +58,14 @@ TEST_F(StartUpTest, NamesAreFoundWhateverTheirCase) {
   EXPECT_EQ(state.records[0], sample::character(2, 1));
   EXPECT_EQ(shownRow(1).substr(25 - 1, 20), "Saved Game:CAMP3.DBS");
   EXPECT_EQ(shownRow(25), std::string(80, ' ')) << "SCENARIO.DBS was found";
-  EXPECT_EQ(state.items.itemName(1).substr(0, 13), sample::itemName(1));
+  EXPECT_EQ(state.catalogue.items.itemName(1).substr(0, 13), sample::itemName(1));
 }
 
 TEST_F(StartUpTest, AMissingItemDatabaseIsToldOnTheSheet) {
   fs::remove("SCENARIO.DBS");
   startWith("GAME1.DBS");
   EXPECT_NE(shownRow(25).find("SCENARIO.DBS"), std::string::npos) << shownRow(25);
-  EXPECT_EQ(state.items.itemName(1), std::string(20, ' '));
+  EXPECT_EQ(state.catalogue.items.itemName(1), std::string(20, ' '));
 }
 
 TEST_F(StartUpTest, AMissingExtraDatabaseIsToldOnRow15) {
@@ -141,14 +141,14 @@ TEST_F(StartUpTest, DatabasesThatAreNoRegularFilesCountAsMissing) {
     startWith("GAME1.DBS");
     EXPECT_NE(shownRow(25).find(std::string(c.name) + "\" is not a regular file"), std::string::npos) << shownRow(25);
     if (c.row15) {
-      EXPECT_FALSE(state.extraItems.entry(sample::item::kMooncalfCharm));
+      EXPECT_FALSE(state.catalogue.extraItems.entry(sample::item::kMooncalfCharm));
       // Seen only for a moment before the sheet, so looked at where no sheet follows.
       state = EditorState{};
       state.saveFileName = "NOSUCH.DBS";
       EXPECT_THROW(startUp(con, state), console::FileError);
       EXPECT_EQ(con.screen().rowText(15, 1, 37), "No Special Database, No Extra Entries");
     } else {
-      EXPECT_EQ(state.items.itemName(1), std::string(20, ' '));
+      EXPECT_EQ(state.catalogue.items.itemName(1), std::string(20, ' '));
     }
     fs::remove(c.name);
     sample::writeSampleGame(dir.path());
@@ -161,7 +161,7 @@ TEST_F(StartUpTest, AnUnreadableItemDatabaseIsToldOnTheSheet) {
   state.fileCalls = &faultyCalls;
   startWith("GAME1.DBS");
   EXPECT_NE(shownRow(25).find("cannot open \"SCENARIO.DBS\": Permission denied"), std::string::npos) << shownRow(25);
-  EXPECT_EQ(state.items.itemName(1), std::string(20, ' '));
+  EXPECT_EQ(state.catalogue.items.itemName(1), std::string(20, ' '));
   EXPECT_EQ(state.records[0], sample::character(0, 1)) << "the saved game is read as usual";
 }
 
@@ -207,9 +207,9 @@ TEST_F(StartUpTest, DatabasesComeFromBesideASavedGameElsewhere) {
     keys = console::ScriptedBackend{};
     startWith((dir / "GAME1.DBS").string());
     EXPECT_EQ(state.records[0], sample::character(0, 1));
-    EXPECT_EQ(state.items.itemName(1).starts_with(sample::itemName(1)), c.itemNames);
-    EXPECT_EQ(state.extraItems.entry(sample::item::kMooncalfCharm).has_value(), c.fromBeside);
-    EXPECT_EQ(fs::path(state.extraDbFileName), c.fromBeside ? dir / "ItemOthr.DB" : fs::path("ItemOthr.DB"));
+    EXPECT_EQ(state.catalogue.items.itemName(1).starts_with(sample::itemName(1)), c.itemNames);
+    EXPECT_EQ(state.catalogue.extraItems.entry(sample::item::kMooncalfCharm).has_value(), c.fromBeside);
+    EXPECT_EQ(fs::path(state.catalogue.extraDbFileName), c.fromBeside ? dir / "ItemOthr.DB" : fs::path("ItemOthr.DB"));
     if (c.notice != nullptr) {
       EXPECT_NE(shownRow(25).find(c.notice), std::string::npos) << shownRow(25);
     } else {

@@ -26,13 +26,13 @@ using test_support::changedCells;
 
 class BrowserTest : public ::testing::Test {
  protected:
-  void load() { items.loadInto(state.items); }
+  void load() { items.loadInto(state.catalogue.items); }
 
   // Opens the browser on the keys queued in `keys`; a script that runs out before
   // Enter or Esc ends the run without a result.
   std::optional<BrowseResult> browse() {
     try {
-      return browseItems(con, state, data::kItemCount);
+      return browseItems(con, state.catalogue, state.itemList, state.current(), data::kItemCount);
     } catch (const console::InputClosed&) {
       return std::nullopt;
     }

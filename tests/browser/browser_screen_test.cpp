@@ -154,7 +154,7 @@ TEST_F(BrowserPage, IndexOrderShowsItemNumbersAndThePosition) {
   state.itemList.sortByIndex = true;
   state.itemList.browserPosition = 1;
   open();
-  const int first = state.indexOrder.itemAtPosition(1);
+  const int first = state.catalogue.indexOrder.itemAtPosition(1);
   EXPECT_EQ(text(2, 24, 28), console::formatUsing("[###|", first));
   EXPECT_EQ(text(6, 58, 71), "Sorting is On ");
   EXPECT_EQ(text(7, 58, 76), "Current Record:   1");

@@ -65,7 +65,7 @@ class CategoryWalkByIndex : public BrowserTest {
  protected:
   void SetUp() override {
     const auto setAt = [&](int first, int last, std::uint8_t category) {
-      for (int p = first; p <= last; ++p) items.setCategory(state.indexOrder.itemAtPosition(p), category);
+      for (int p = first; p <= last; ++p) items.setCategory(state.catalogue.indexOrder.itemAtPosition(p), category);
     };
     setAt(1, 3, 4);
     setAt(4, 9, 5);
@@ -140,7 +140,7 @@ TEST_F(OrderSwitch, SKeepsTheItemAndSThenSReturnsToTheStart) {
 TEST_F(OrderSwitch, EnterGivesTheItemNumberNotThePosition) {
   state.itemList.sortByIndex = true;
   state.itemList.browserPosition = 3;
-  const int indexed = state.indexOrder.itemAtPosition(4);
+  const int indexed = state.catalogue.indexOrder.itemAtPosition(4);
   ASSERT_NE(indexed, 4) << "the index order must differ from number order here";
   press(kDown);
   const BrowseResult byIndex = browseTo(kEnter);
@@ -202,7 +202,7 @@ TEST_F(BrowserTest, AStartOutsideTheListOpensAtTheNearerEnd) {
 
 TEST_F(BrowserTest, WithoutAnItemDatabaseTheListShowsBlankNames) {
   const test_support::TempDir empty{"noscen"};
-  EXPECT_FALSE(state.items.load(empty / "SCENARIO.DBS"));
+  EXPECT_FALSE(state.catalogue.items.load(empty / "SCENARIO.DBS"));
   state.itemList.sortByIndex = false;
   state.itemList.browserPosition = 1;
   press(kDown);

@@ -60,7 +60,7 @@ TEST_F(AddItems, FillsTheRunWithDefaultImagesInTheOrderInForceAfterThePicker) {
     run();
     for (int s = 1; s <= 20; ++s) {
       const bool inRun = s >= 3 && s <= 5;
-      EXPECT_EQ(slot(s), inRun ? inventory::defaultSlotImage(state.items, c.items[s - 3]) : itemSlot(570))
+      EXPECT_EQ(slot(s), inRun ? inventory::defaultSlotImage(state.catalogue.items, c.items[s - 3]) : itemSlot(570))
           << "slot " << s;
     }
     EXPECT_EQ(state.inventoryCursor.currentSlot, 3);
@@ -112,8 +112,8 @@ TEST_F(AddItems, AnEndPastSlot20FillsUpToSlot20AndLeavesTheRestOfTheRecord) {
   state.itemList.sortByIndex = false;
   keys.type("a").typeLine("30").type("\x1b");
   run();
-  EXPECT_EQ(slot(19), inventory::defaultSlotImage(state.items, 36));
-  EXPECT_EQ(slot(20), inventory::defaultSlotImage(state.items, 37));
+  EXPECT_EQ(slot(19), inventory::defaultSlotImage(state.catalogue.items, 36));
+  EXPECT_EQ(slot(20), inventory::defaultSlotImage(state.catalogue.items, 37));
   const int afterItems = data::CharacterRecord::slotOffset(21);
   for (int i = 0; i < data::kRecordSize; ++i) {
     if (i >= data::CharacterRecord::slotOffset(19) && i < afterItems) continue;
@@ -123,16 +123,16 @@ TEST_F(AddItems, AnEndPastSlot20FillsUpToSlot20AndLeavesTheRestOfTheRecord) {
 
 TEST_F(AddItems, AsksTheExtraDatabaseQuestionForEachSlotWithAnEntry) {
   // Entries for items 37 and 38 of a run 36, 37, 38: two questions, answered Y and N.
-  state.extraItems.loadText(
+  state.catalogue.extraItems.loadText(
       "\"x\", 37 , 37 , 0 , 9 , 9 , 9 , 9 , 9 , 9 , 9 , 9 , 9 , 9 \r\n"
       "\"y\", 38 , 38 , 0 , 8 , 8 , 8 , 8 , 8 , 8 , 8 , 8 , 8 , 8 \r\n");
   state.itemList.sortByIndex = false;
   picks.answers = {36};
   keys.type("a").typeLine("3").type("Yn").type("\x1b");
   run();
-  EXPECT_EQ(slot(1), inventory::defaultSlotImage(state.items, 36));
+  EXPECT_EQ(slot(1), inventory::defaultSlotImage(state.catalogue.items, 36));
   EXPECT_EQ(slot(2), (SlotImage{37, 0, 9, 9, 9, 9, 9, 9, 9, 9, 9, 9}));
-  EXPECT_EQ(slot(3), inventory::defaultSlotImage(state.items, 38));
+  EXPECT_EQ(slot(3), inventory::defaultSlotImage(state.catalogue.items, 38));
   int questions = 0;
   for (const auto& screen : keys.screens) questions += screen.rowText(24).starts_with("There is an Entry") ? 1 : 0;
   EXPECT_EQ(questions, 2);

@@ -41,12 +41,12 @@ TEST_F(CopyFaults, SayWhetherTheSlotWasCopiedAndKeepTheEntriesInMemory) {
        "Copied, but not reloaded: cannot read \"", true},
   };
   const std::string before = data::extraRecordLine(itemSlot(7), "SEVEN");
-  const std::string line = data::extraRecordLine(itemSlot(12), state.items.itemName(12));
+  const std::string line = data::extraRecordLine(itemSlot(12), state.catalogue.items.itemName(12));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     test_support::writeFileBytes(dir / "ItemOthr.DB", test_support::Bytes(before.begin(), before.end()));
-    state.extraItems = data::ExtraItemDatabase{};
-    ASSERT_TRUE(state.extraItems.load(dir / "ItemOthr.DB"));
+    state.catalogue.extraItems = data::ExtraItemDatabase{};
+    ASSERT_TRUE(state.catalogue.extraItems.load(dir / "ItemOthr.DB"));
     test_support::FaultyFileCalls calls;
     c.fault(calls);
     state.fileCalls = &calls;
@@ -63,8 +63,8 @@ TEST_F(CopyFaults, SayWhetherTheSlotWasCopiedAndKeepTheEntriesInMemory) {
     EXPECT_TRUE(text.starts_with(c.says)) << text;
     EXPECT_NE(text.find("ItemOthr.DB"), std::string::npos) << text;
     EXPECT_EQ(fileText(dir / "ItemOthr.DB"), c.copied ? before + line : before);
-    EXPECT_TRUE(state.extraItems.entry(7));
-    EXPECT_FALSE(state.extraItems.entry(12)) << "not in memory unless read back from the file";
+    EXPECT_TRUE(state.catalogue.extraItems.entry(7));
+    EXPECT_FALSE(state.catalogue.extraItems.entry(12)) << "not in memory unless read back from the file";
     EXPECT_EQ(slot(1), itemSlot(12));
   }
 }

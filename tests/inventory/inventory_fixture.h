@@ -97,8 +97,8 @@ class InventoryTest : public ::testing::Test {
  protected:
   InventoryTest() {
     writeScenario(dir / "SCENARIO.DBS", fixtureItems());
-    state.items.load(dir / "SCENARIO.DBS");
-    state.extraDbFileName = (dir / "ItemOthr.DB").string();
+    state.catalogue.items.load(dir / "SCENARIO.DBS");
+    state.catalogue.extraDbFileName = (dir / "ItemOthr.DB").string();
     for (int i = 0; i < data::kMaxPartySize; ++i) {
       const std::string name = "HERO" + std::to_string(i + 1) + "  ";
       std::copy(name.begin(), name.end(), state.records[i].bytes.begin());

@@ -130,8 +130,8 @@ TEST_F(SlotCommands, InsAndEnterPlaceThePickedItemInTheSlotTheyStartedOn) {
   keys.type("\x1b");
   run();
   EXPECT_EQ(picks.openedAt, (std::vector<int>{3, 99, 99}));
-  EXPECT_EQ(slot(6), inventory::defaultSlotImage(state.items, 12));
-  EXPECT_EQ(slot(7), inventory::defaultSlotImage(state.items, 38));
+  EXPECT_EQ(slot(6), inventory::defaultSlotImage(state.catalogue.items, 12));
+  EXPECT_EQ(slot(7), inventory::defaultSlotImage(state.catalogue.items, 38));
   EXPECT_EQ(shownRow(9).substr(3, 15), "Ironbark Shield");
 }
 
@@ -144,14 +144,14 @@ TEST_F(SlotCommands, SortToggleLeavesTheBrowserPositionAlone) {
 }
 
 TEST_F(SlotCommands, InsWithAnEntryInTheExtraDatabaseAsksBeforeFilling) {
-  state.extraItems.loadText("\"x\", 12 , 13 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
+  state.catalogue.extraItems.loadText("\"x\", 12 , 13 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
   picks.answers = {12, 12};
   keys.pressExtended(scan::kIns).type("y");
   keys.pressExtended(scan::kDown).pressExtended(scan::kIns).type("\r");
   keys.type("\x1b");
   run();
   EXPECT_EQ(slot(1), (SlotImage{13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
-  EXPECT_EQ(slot(2), inventory::defaultSlotImage(state.items, 12));
+  EXPECT_EQ(slot(2), inventory::defaultSlotImage(state.catalogue.items, 12));
 }
 
 std::string fileText(const std::filesystem::path& file) {
@@ -185,12 +185,12 @@ TEST_F(SlotCommands, CNamesAWeirdSlotAsTheScreenDoes) {
     keys.type("C\x1b");
     run();
     EXPECT_EQ(fileText(dir / "ItemOthr.DB"), cp437::fromUtf8(c.line) + "\r\n");
-    for (int item = 1; item <= 570; ++item) ASSERT_FALSE(state.extraItems.entry(item)) << item;
+    for (int item = 1; item <= 570; ++item) ASSERT_FALSE(state.catalogue.extraItems.entry(item)) << item;
   }
 }
 
 TEST_F(SlotCommands, ACopyThatCannotBeWrittenSaysSoAndReportsNothingCopied) {
-  state.extraDbFileName = (dir / "no such directory" / "ItemOthr.DB").string();
+  state.catalogue.extraDbFileName = (dir / "no such directory" / "ItemOthr.DB").string();
   setSlot(1, itemSlot(12));
   keys.type("C");
   keys.type("x");  // the key that dismisses the message
@@ -203,7 +203,7 @@ TEST_F(SlotCommands, ACopyThatCannotBeWrittenSaysSoAndReportsNothingCopied) {
   EXPECT_NE(text.find("no such directory/ItemOthr.DB"), std::string::npos) << text;
   EXPECT_EQ(message.cell(23, 1).fg, 14);
   EXPECT_TRUE(message.rowText(25).starts_with("Hit a key"));
-  EXPECT_FALSE(state.extraItems.entry(12));
+  EXPECT_FALSE(state.catalogue.extraItems.entry(12));
   EXPECT_TRUE(shownRow(24).starts_with("Up Dn Esc")) << "the screen is drawn again after the key";
 }
 

@@ -61,29 +61,29 @@ TEST_F(DefaultSlotImage, CopiesTheRecordBytesAndChoosesQuantityAndStatus) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(defaultSlotImage(state.items, c.item), c.expected);
+    EXPECT_EQ(defaultSlotImage(state.catalogue.items, c.item), c.expected);
   }
 }
 
 TEST_F(InventoryTest, TheExtraDatabaseQuestionStandsOnTheBottomRows) {
-  state.extraItems.loadText("\"x\", 12 , 13 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
+  state.catalogue.extraItems.loadText("\"x\", 12 , 13 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
   keys.type("n");
-  EXPECT_FALSE(inventory::offerExtraEntry(con, state.extraItems, 12));
+  EXPECT_FALSE(inventory::offerExtraEntry(con, state.catalogue.extraItems, 12));
   EXPECT_EQ(shownRow(24), "There is an Entry in the Extra Item Database for the selected item.             ");
   EXPECT_EQ(shownRow(25), "Do you wish to use this data, or default? [Y=use Extra Item DB Data]:           ");
 }
 
 TEST_F(InventoryTest, MakeSlotImageOffersTheStoredEntryFirst) {
   // The record for item 12 says item 13 in its bytes 1-2: taken, it holds item 13.
-  state.extraItems.loadText("\"x\", 12 , 13 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
+  state.catalogue.extraItems.loadText("\"x\", 12 , 13 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
   const SlotImage stored = {13, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   struct Case { const char* name; int item; std::string answer; SlotImage expected; bool asked; };
   const Case cases[] = {
       {"Y takes the entry as stored", 12, "Y", stored, true},
       {"y takes it too", 12, "y", stored, true},
-      {"N builds the default", 12, "N", defaultSlotImage(state.items, 12), true},
-      {"Enter builds the default", 12, "\r", defaultSlotImage(state.items, 12), true},
-      {"no entry, no question", 36, "", defaultSlotImage(state.items, 36), false},
+      {"N builds the default", 12, "N", defaultSlotImage(state.catalogue.items, 12), true},
+      {"Enter builds the default", 12, "\r", defaultSlotImage(state.catalogue.items, 12), true},
+      {"no entry, no question", 36, "", defaultSlotImage(state.catalogue.items, 36), false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -97,8 +97,8 @@ TEST_F(InventoryTest, MakeSlotImageOffersTheStoredEntryFirst) {
 }
 
 TEST_F(InventoryTest, AnEntryWhoseBytes1And2AreZeroIsNeverOffered) {
-  state.extraItems.loadText("\"x\", 12 , 0 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
-  EXPECT_FALSE(inventory::offerExtraEntry(con, state.extraItems, 12));
+  state.catalogue.extraItems.loadText("\"x\", 12 , 0 , 0 , 1 , 2 , 3 , 4 , 5 , 6 , 7 , 8 , 9 , 10 \r\n");
+  EXPECT_FALSE(inventory::offerExtraEntry(con, state.catalogue.extraItems, 12));
   EXPECT_TRUE(keys.exhausted());
   EXPECT_EQ(keys.presentCount(), 0) << "nothing was asked";
 }
