@@ -40,7 +40,8 @@ struct KeyBinding {
   KeyHandler<Context> run;
 };
 
-// A table's rows, built from pieces: keyRow's single rows and eitherCase's pairs.
+// A table's rows, built from pieces: keyRow's single rows, keyRange's runs and
+// eitherCase's pairs.
 template <typename Context, std::size_t... Sizes>
 constexpr std::array<KeyBinding<Context>, (Sizes + ...)> keyRows(
     const std::array<KeyBinding<Context>, Sizes>&... pieces) {
@@ -50,6 +51,7 @@ constexpr std::array<KeyBinding<Context>, (Sizes + ...)> keyRows(
   return rows;
 }
 
+// One row.
 template <typename Context>
 constexpr std::array<KeyBinding<Context>, 1> keyRow(KeyCode key, std::string_view label, KeyHandler<Context> run) {
   return {{{key, label, run}}};

@@ -27,11 +27,12 @@ struct Redraws {
 
 KeyCode readKey(Console& con, KeyRead read);
 
+// Runs the step of the level the answer names, if the screen has one.
 template <typename Context>
 void redraw(Next next, const Redraws<Context>& redraws, Context& context) {
   auto step = next == Next::kEverything ? redraws.everything
               : next == Next::kPage     ? redraws.page
-              : next == Next::kListRows     ? redraws.rows
+              : next == Next::kListRows ? redraws.rows
                                         : nullptr;
   if (step != nullptr) step(context);
 }
