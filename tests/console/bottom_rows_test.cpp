@@ -88,3 +88,39 @@ TEST(YesNoQuestion, OnlyYIsYesAndTheRowsAreBlankedOnceAnswered) {
 
 }  // namespace
 }  // namespace console
+
+#include "console/progress_row.h"
+
+namespace console {
+namespace {
+
+// A job quicker than a moment shows nothing; a slower one shows its percentage on row
+// 25, redrawn now and then, and the row is blanked once it is done.
+TEST(ProgressRow, ShowsOnlyOnceAJobTakesLongerThanAMoment) {
+  ScriptedBackend keys;
+  Console con{keys};
+  using std::chrono::milliseconds;
+  std::chrono::steady_clock::time_point now{};
+  ProgressRow row(con, "Copying: ", [&now] { return now; });
+  now += milliseconds(100);
+  row.update(10, 100);
+  EXPECT_FALSE(row.shown());
+  EXPECT_EQ(keys.presentCount(), 0);
+  now += ProgressRow::kMoment;
+  row.update(45, 100);
+  EXPECT_TRUE(row.shown());
+  EXPECT_EQ(keys.presentCount(), 1) << "shown at once, no key being read";
+  EXPECT_EQ(keys.shown().rowText(25, 1, 12), "Copying: 45%");
+  now += milliseconds(10);
+  row.update(50, 100);
+  EXPECT_EQ(keys.presentCount(), 1) << "not redrawn for every piece";
+  now += ProgressRow::kRedrawEvery;
+  row.update(60, 100);
+  EXPECT_EQ(keys.shown().rowText(25, 1, 12), "Copying: 60%");
+  row.update(100, 100);
+  EXPECT_FALSE(row.shown());
+  EXPECT_EQ(con.screen().rowText(25), std::string(80, ' '));
+}
+
+}  // namespace
+}  // namespace console

@@ -398,3 +398,29 @@ TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
 
 }  // namespace
 }  // namespace data
+
+namespace data {
+namespace {
+
+// Names of 251 to 255 bytes: the temporary name and the copy's name still fit.
+TEST(BackupBytes, AGameWithTheLongestNamesIsCopiedToo) {
+  for (const std::size_t length : {251u, 255u}) {
+    SCOPED_TRACE(length);
+    test_support::TempDir temp{"long"};
+    const fs::path game = temp.path() / (std::string(length - 4, 'g') + ".dbs");
+    const Bytes original = patternedBytes(kLeadingBytes + kPartyBytes, 3);
+    writeFileBytes(game, original);
+    PartyRecords records{};
+    SaveFile file = SaveFile::load(game, 4, records);
+    file.keepBackups(true);
+    records[0].setWord(offset::kHitPoints, 5);
+    const SaveOutcome outcome = file.save(records);
+    ASSERT_TRUE(outcome.saved) << outcome.problem;
+    EXPECT_EQ(outcome.backup.filename().string().size(), std::min<std::size_t>(255, length + 16));
+    EXPECT_EQ(readFileBytes(outcome.backup), original);
+    EXPECT_EQ(backupsOf(game).size(), 1u);
+  }
+}
+
+}  // namespace
+}  // namespace data

@@ -1,11 +1,13 @@
 // Each file operation of a saved-game load, a save and the backup before it, failing in
 // turn: the message names the file, the files keep their bytes, the party in memory stays.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/editor_state.h"
@@ -219,6 +221,84 @@ TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
     EXPECT_TRUE(retried.saved) << retried.problem;
     EXPECT_EQ(readFileBytes(retried.backup), p.original1);
     EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
+  }
+}
+
+}  // namespace
+}  // namespace data
+
+namespace data {
+namespace {
+
+// Another program at work while the editor saves: `during` runs once, at the flush of
+// the folder that ends the copy (the slow part of a first save), or right after the
+// editor's own write of the records.
+class BusyDisk : public test_support::FaultyFileCalls {
+ public:
+  std::function<void()> afterCopy;
+  std::function<void()> afterWrite;
+
+  int fsync(int fd) override {
+    const int result = FaultyFileCalls::fsync(fd);
+    struct stat info {};
+    if (afterCopy && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) std::exchange(afterCopy, nullptr)();
+    return result;
+  }
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    const ssize_t result = FaultyFileCalls::pwrite(fd, buffer, count, offset);
+    if (afterWrite && count == kPartyBytes) std::exchange(afterWrite, nullptr)();
+    return result;
+  }
+};
+
+// A change made while the copy was made, or during the write, is told as any change on
+// disk is, and never overwritten unseen.
+TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
+  const auto flipByte = [](const fs::path& file, std::size_t at) {
+    Bytes bytes = readFileBytes(file);
+    bytes[at] ^= 0xFF;
+    writeFileBytes(file, bytes);
+  };
+  {
+    SCOPED_TRACE("while the copy was made");
+    test_support::TempDir temp{"busy"};
+    const fs::path game = temp.path() / "GAME1.DBS";
+    writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
+    BusyDisk disk;
+    PartyRecords records{};
+    SaveFile file = SaveFile::load(game, 4, records, disk);
+    file.keepBackups(true);
+    records[0].setWord(offset::kHitPoints, 999);
+    disk.afterCopy = [&] { flipByte(game, kLeadingBytes + 5); };
+    const Bytes expectedAfter = [&] {
+      Bytes bytes = patternedBytes(kLeadingBytes + kPartyBytes, 3);
+      bytes[kLeadingBytes + 5] ^= 0xFF;
+      return bytes;
+    }();
+    const SaveOutcome outcome = file.saveAsChecked(records);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.changedMeanwhile, DiskChange::kChanged);
+    EXPECT_NE(outcome.problem.find("changed on disk"), std::string::npos) << outcome.problem;
+    EXPECT_EQ(readFileBytes(game), expectedAfter) << "the other program's write stays";
+    EXPECT_EQ(readFileBytes(outcome.backup), patternedBytes(kLeadingBytes + kPartyBytes, 3));
+    EXPECT_EQ(file.changeOnDisk(), DiskChange::kChanged) << "the next check asks";
+  }
+  {
+    SCOPED_TRACE("during the write");
+    test_support::TempDir temp{"busy"};
+    const fs::path game = temp.path() / "GAME1.DBS";
+    writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
+    BusyDisk disk;
+    PartyRecords records{};
+    SaveFile file = SaveFile::load(game, 4, records, disk);
+    file.keepBackups(true);
+    records[0].setWord(offset::kHitPoints, 999);
+    disk.afterWrite = [&] { flipByte(game, kLeadingBytes + 300); };
+    const SaveOutcome outcome = file.saveAsChecked(records);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.file, FileState::kWrittenOver);
+    EXPECT_NE(outcome.problem.find("changed on disk while it was being saved"), std::string::npos) << outcome.problem;
+    EXPECT_EQ(file.changeOnDisk(), DiskChange::kChanged) << "the next check asks";
   }
 }
 

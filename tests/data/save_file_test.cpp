@@ -2,13 +2,18 @@
 // write only the party, also in files of several GiB.
 #include "data/save_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+
+#include <cerrno>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
 #include <numeric>
 
+#include "console/faulty_file_calls.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -153,6 +158,95 @@ TEST_F(SaveFileTest, OnlyARegularFileIsASavedGame) {
   records[0].bytes.fill(0x55);
   EXPECT_THROW(SaveFile::load(fifo, 4, records), console::FileError);
   EXPECT_EQ(records[0].bytes[0], 0x55);
+}
+
+}  // namespace
+}  // namespace data
+
+namespace data {
+namespace {
+
+// Puts the modification time of path back to what before holds.
+void putTimeBack(const fs::path& path, const struct stat& before) {
+  const timespec times[2] = {before.st_atim, before.st_mtim};
+  ::utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+// Each thing the check compares, changed alone (the time put back where it is not the
+// thing changed), is seen, and stops the save.
+TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    DiskChange seen;
+  };
+  const Case cases[] = {
+      {"nothing", [](const fs::path&) {}, DiskChange::kNone},
+      {"length only", [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::app) << std::string(584, 'x'); },
+       DiskChange::kChanged},
+      {"time only",
+       [](const fs::path& p) {
+         struct stat info {};
+         ::stat(p.c_str(), &info);
+         info.st_mtim.tv_sec += 2;
+         putTimeBack(p, info);
+       },
+       DiskChange::kChanged},
+      {"records only",
+       [](const fs::path& p) {
+         std::fstream out(p, std::ios::binary | std::ios::in | std::ios::out);
+         out.seekp(-10, std::ios::end);
+         out.put('\x7f');
+       },
+       DiskChange::kChanged},
+      {"identity only",
+       [](const fs::path& p) {
+         fs::copy_file(p, p.string() + ".new");
+         fs::rename(p.string() + ".new", p);
+       },
+       DiskChange::kReplaced},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto path = writeFile(3000);
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    SaveFile save = SaveFile::load(path, 4, records);
+    c.change(path);
+    if (std::string(c.name) != "time only") putTimeBack(path, before);
+    EXPECT_EQ(save.changeOnDisk(), c.seen);
+    const auto onDisk = readFileBytes(path);
+    records[0].bytes.fill(1);
+    EXPECT_EQ(save.save(records).saved, c.seen == DiskChange::kNone);
+    if (c.seen != DiskChange::kNone) {
+      EXPECT_EQ(readFileBytes(path), onDisk);
+    }
+  }
+}
+
+// The examination after a save fails: that is the editor's own failed call, not a file
+// put in the game's place, and the next save goes through once the file can be examined.
+TEST_F(SaveFileTest, AFailedExaminationAfterASaveIsNoReplacedFile) {
+  const auto path = writeFile(3000);
+  test_support::FaultyFileCalls calls;
+  SaveFile save = SaveFile::load(path, 4, records, calls);
+  calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
+  records[0].bytes.fill(1);
+  ASSERT_TRUE(save.save(records).saved);
+  EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
+  records[0].bytes.fill(2);
+  EXPECT_TRUE(save.save(records).saved);
+  EXPECT_EQ(readFileBytes(path)[3000 - 2336], 2);
+
+  // While the examination keeps failing, the check says so.
+  calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
+  calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS", 1);
+  records[0].bytes.fill(3);
+  ASSERT_TRUE(save.save(records).saved);
+  const SaveOutcome refused = save.save(records);
+  EXPECT_FALSE(refused.saved);
+  EXPECT_NE(refused.problem.find("cannot examine"), std::string::npos) << refused.problem;
+  EXPECT_EQ(refused.problem.find("replaced"), std::string::npos) << refused.problem;
 }
 
 }  // namespace

@@ -223,5 +223,26 @@ TEST_F(SheetLoopTest, ExtendedKeysArriveAsTwoCommandCharacters) {
   EXPECT_EQ(state.records[0].hitPoints(), 42);
 }
 
+// A name with a control character: the final message shows it escaped, as the other
+// names in final messages are, not as a character the code page turns into "?".
+TEST(SaveAndExit, NamesTheCopyWithControlCharactersEscaped) {
+  const test_support::TempDir temp{"esc"};
+  const fs::path game = temp.path() / "GAME\x1b" "1.DBS";
+  test_support::writeFileBytes(game, test_support::patternedBytes(3000, 3));
+  app::EditorState state;
+  state.saveFileName = game.string();
+  app::loadCharacters(state);
+  ScriptedBackend keys;
+  console::Console con{keys};
+  keys.type("\x1bX");
+  try {
+    runSheet(con, state);
+    ADD_FAILURE() << "the program did not end";
+  } catch (const app::ProgramEnd& end) {
+    EXPECT_EQ(end.message.find("Saved, Now Exiting (backup: V7BACKUP/GAME\\x1B1.DBS."), 0u) << end.message;
+    EXPECT_EQ(end.message.find('?'), std::string::npos) << end.message;
+  }
+}
+
 }  // namespace
 }  // namespace sheet
