@@ -31,8 +31,8 @@ struct SampleState {
   SampleState() {
     state.saveFileName = "GAME1.DBS";
     state.catalogue.items.load(sampleDir().path() / "SCENARIO.DBS");
-    for (int i = 0; i < data::kMaxPartySize; ++i) state.records[static_cast<std::size_t>(i)] = sample::character(0, i + 1);
-    state.currentIndex = 1;
+    for (int i = 0; i < data::kMaxPartySize; ++i) state.party.records[static_cast<std::size_t>(i)] = sample::character(0, i + 1);
+    state.party.currentIndex = 1;
   }
 };
 
@@ -58,7 +58,7 @@ BENCHMARK(BM_DrawInventory)->ArgName("short_names")->Arg(0)->Arg(1);
 
 struct OpenBrowser {
   SampleState s;
-  browser::BrowserScreen screen{s.con, s.state.catalogue, s.state.itemList, s.state.current(),
+  browser::BrowserScreen screen{s.con, s.state.catalogue, s.state.itemList, s.state.party.current(),
                                 data::kItemCount, {}};
 
   explicit OpenBrowser(bool wide) {

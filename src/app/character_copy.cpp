@@ -38,7 +38,7 @@ int copyCharacterCommand(const std::string& source, const std::string& number, c
     const PartyReport sourceParty = readPartyReport(console::dosPath(source), options.partySize);
     EditorState state;
     loadForWrite(state, target, options);
-    data::PartyRecords edited = state.records;
+    data::PartyRecords edited = state.party.records;
     edited[static_cast<std::size_t>(*to - 1)] = sourceParty.characters[static_cast<std::size_t>(*from - 1)];
     return writeEditedParty(state, edited, options, out, err);
   } catch (const console::FileError& error) {

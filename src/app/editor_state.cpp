@@ -52,13 +52,13 @@ void setSaveFileName(EditorState& state, std::string_view name) {
   state.saveFileName = console::toUpper(name);
 }
 
-void loadCharacters(EditorState& state) { openSavedGame(state, state.saveGamePath(), state.partySize); }
+void loadCharacters(EditorState& state) { openSavedGame(state, state.saveGamePath(), state.party.partySize); }
 
 void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize) {
   // SCENARIO.DBS picked as a saved game would have its last bytes taken for a party,
   // and a save would write them into the game's item database.
   const bool dataFile = data::isDataFileNotSavedGame(path);
-  data::SaveFile file = data::SaveFile::load(path, partySize, state.records, *state.fileCalls,
+  data::SaveFile file = data::SaveFile::load(path, partySize, state.party.records, *state.fileCalls,
                                              dataFile ? data::OpenFor::kReadingOnly : data::OpenFor::kSaving);
   if (state.backupBeforeFirstSave) file.keepBackups(!state.backupsMade.contains(absoluteForm(file.path())));
   state.saveFile.emplace(std::move(file));
@@ -72,17 +72,17 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
 
 data::SaveOutcome saveCharacters(EditorState& state, const data::CopyProgress& progress) {
   if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->save(state.records, progress));
+  return notingTheBackup(state, state.saveFile->save(state.party.records, progress));
 }
 
 data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress) {
   if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->saveAsChecked(state.records, progress));
+  return notingTheBackup(state, state.saveFile->saveAsChecked(state.party.records, progress));
 }
 
 data::SaveOutcome saveCharactersOver(EditorState& state, const data::CopyProgress& progress) {
   if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->saveOver(state.records, progress));
+  return notingTheBackup(state, state.saveFile->saveOver(state.party.records, progress));
 }
 
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state) {

@@ -20,6 +20,25 @@
 
 namespace app {
 
+// The party: how many characters the saved game is read with, the one shown, and
+// their records.
+struct Party {
+  std::int16_t partySize = 4;
+  std::int16_t currentIndex = 1;
+  // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
+  data::PartyRecords records{};
+
+  data::CharacterRecord& current() { return records.at(currentIndex - 1); }
+  const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
+  // "+" and "-" on the sheet and in the inventory editor: no wrap-around at either end.
+  void nextCharacter() {
+    if (currentIndex < partySize) ++currentIndex;
+  }
+  void previousCharacter() {
+    if (currentIndex > 1) --currentIndex;
+  }
+};
+
 // The inventory editor's cursor, the slot it last left and its debug display; kept
 // across its visits.
 struct InventoryCursor {
@@ -59,8 +78,7 @@ struct ChooserView {
 };
 
 struct EditorState {
-  std::int16_t partySize = 4;
-  std::int16_t currentIndex = 1;
+  Party party;
   std::string savePath;      // as typed; empty means the current directory
   std::string saveFileName;  // as given on the command line or chosen, upper case
   // The same name as typed, before upper-casing: the file looked for is this spelling
@@ -73,8 +91,6 @@ struct EditorState {
   ItemListView itemList;
   ChooserView chooserView;
 
-  // Records 1 to partySize are the party's, in file order, at index 0 to partySize - 1.
-  data::PartyRecords records{};
   // The saved game opened by the last load; saves go there.
   std::optional<data::SaveFile> saveFile;
   // Each saved game is copied to V7BACKUP beside it before the run first writes to it;
@@ -101,16 +117,6 @@ struct EditorState {
 
   // The order the item lists run in now.
   ItemOrder itemOrder() const { return catalogue.order(itemList); }
-
-  data::CharacterRecord& current() { return records.at(currentIndex - 1); }
-  const data::CharacterRecord& current() const { return records.at(currentIndex - 1); }
-  // "+" and "-" on the sheet and in the inventory editor: no wrap-around at either end.
-  void nextCharacter() {
-    if (currentIndex < partySize) ++currentIndex;
-  }
-  void previousCharacter() {
-    if (currentIndex > 1) --currentIndex;
-  }
 };
 
 // Sets saveFileName to the name upper-cased, and keeps the spelling given for the

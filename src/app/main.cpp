@@ -239,7 +239,7 @@ int main(int argc, char** argv) {
 
   app::EditorState state;
   state.backupBeforeFirstSave = line.backup;
-  state.partySize = static_cast<std::int16_t>(line.partySize);
+  state.party.partySize = static_cast<std::int16_t>(line.partySize);
   app::takeSaveFileName(state, line.tail());  // keeps the spelling typed for the lookup
 
   console::TerminalBackend terminal;

@@ -458,7 +458,7 @@ int applyEditsCommand(const std::string& documentFile, const std::string& saveFi
     err << "v7edit: " << escaped(error.what()) << "\n";
     return kExitFileTrouble;
   }
-  data::PartyRecords edited = state.records;
+  data::PartyRecords edited = state.party.records;
   const auto errors = applyPartyEdits(*document, edited, options.partySize);
   if (!errors.empty()) {
     for (const std::string& error : errors) err << "v7edit: " << escaped(error) << "\n";

@@ -54,11 +54,11 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
                      std::ostream& out, std::ostream& err) {
   const std::filesystem::path path = state.saveFile->path();
   if (options.dryRun) {
-    printChanges(out, diffParties(partyReportOf(path, partyOf(state.records, state.partySize)),
-                                  partyReportOf(path, partyOf(edited, state.partySize))));
+    printChanges(out, diffParties(partyReportOf(path, partyOf(state.party.records, state.party.partySize)),
+                                  partyReportOf(path, partyOf(edited, state.party.partySize))));
     return kExitDone;
   }
-  state.records = edited;
+  state.party.records = edited;
   if (!hasUnsavedChanges(state)) {
     out << "Nothing to change in " << quoted(path) << "\n";
     return kExitDone;

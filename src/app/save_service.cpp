@@ -58,11 +58,13 @@ void loadGame(EditorState& state, std::string_view name, int partySize) {
   const std::string given(name);  // name may be a view of the state's own name
   openSavedGame(state, savedGamePathIn(state.savePath, given), partySize);
   setSaveFileName(state, given);
-  state.partySize = static_cast<std::int16_t>(partySize);
-  state.currentIndex = 1;
+  state.party.partySize = static_cast<std::int16_t>(partySize);
+  state.party.currentIndex = 1;
 }
 
-bool hasUnsavedChanges(const EditorState& state) { return state.saveFile && !state.saveFile->holds(state.records); }
+bool hasUnsavedChanges(const EditorState& state) {
+  return state.saveFile && !state.saveFile->holds(state.party.records);
+}
 
 bool isReadOnly(const EditorState& state) { return state.saveFile && state.saveFile->readOnly(); }
 

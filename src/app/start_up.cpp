@@ -105,7 +105,7 @@ void startUp(console::Console& con, EditorState& state) {
   } else {
     loadCharacters(state);
   }
-  state.currentIndex = 1;
+  state.party.currentIndex = 1;
   sheet::runSheet(con, state);
 }
 

@@ -222,7 +222,7 @@ void chooseAtStartUp(console::Console& con, app::EditorState& state) {
       throw app::ProgramEnd{0, ""};
     }
     try {
-      app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.partySize);
+      app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.party.partySize);
       return;
     } catch (const console::FileError& error) {
       console::showOnBottomRows(con, console::prompt_row::kQuestion, {notLoaded(error)});
@@ -252,7 +252,7 @@ void chooseFromSheet(console::Console& con, app::EditorState& state) {
   const auto picked = chooseSaveFile(con, state, saveFileNames, 1, WhenEmpty::kKeepSheet);
   if (!picked || !agreesToLoseUnsavedChanges(con, state)) return;
   try {
-    app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.partySize);
+    app::loadGame(state, saveFileNames[static_cast<std::size_t>(*picked - 1)].diskName, state.party.partySize);
   } catch (const console::FileError& error) {
     state.notice = std::string("Not loaded: ") + error.what();
   }

@@ -42,11 +42,11 @@ Next cursorPgDn(InventoryContext& c, KeyCode) { return moveCursorTo(c, kPrimaryR
 
 // Both redraw even at the ends of the party.
 Next previousCharacter(InventoryContext& c, KeyCode) {
-  c.state.previousCharacter();
+  c.state.party.previousCharacter();
   return Next::kEverything;
 }
 Next nextCharacter(InventoryContext& c, KeyCode) {
-  c.state.nextCharacter();
+  c.state.party.nextCharacter();
   return Next::kEverything;
 }
 

@@ -20,10 +20,10 @@ constexpr int byteColumn(int k) { return 5 * k + 14; }
 
 void setPlain(Console& con) { con.setColor(7, 9); }
 
-void drawHeading(Console& con, const app::EditorState& state) {
+void drawHeading(Console& con, const app::Party& party) {
   con.locate(1, 1);
-  con.printText('{' + console::bareDigits(state.currentIndex) + "/" + console::bareDigits(state.partySize) +
-                "} " + state.current().name());
+  con.printText('{' + console::bareDigits(party.currentIndex) + "/" + console::bareDigits(party.partySize) + "} " +
+                party.current().name());
   con.locate(1, 17);
   con.printText("1+2  1   2");
   for (int k = 3; k <= data::kSlotSize; ++k) {
@@ -129,7 +129,7 @@ void drawSlotRow(Console& con, const app::EditorState& state, const InventoryVie
 void drawInventoryScreen(Console& con, const app::EditorState& state, const InventoryViews& views) {
   setPlain(con);
   con.clearScreen();
-  drawHeading(con, state);
+  drawHeading(con, state.party);
   drawSectionRule(con, 2, "Primary", 70);
   for (int s = 1; s <= kPrimaryRows; ++s) drawSlotRow(con, state, views, s);
   drawSectionRule(con, 13, "Pack", 73);

@@ -8,7 +8,7 @@ namespace inventory {
 const ItemPicker& browseItemsPicker() {
   static const ItemPicker browser = [](console::Console& con, app::EditorState& state) -> std::optional<int> {
     const browser::BrowseResult result =
-        browser::browseItems(con, state.catalogue, state.itemList, state.current(), data::kItemCount);
+        browser::browseItems(con, state.catalogue, state.itemList, state.party.current(), data::kItemCount);
     if (!result.accepted) return std::nullopt;
     return result.itemNumber;
   };

@@ -22,7 +22,7 @@ using console::Next;
 bool isByteValue(const std::optional<std::int16_t>& v) { return v && *v >= 1 && *v <= 255; }
 
 void setByte(InventoryContext& c, int byteNumber, int value) {
-  const auto image = c.state.current().slot(c.state.inventoryCursor.currentSlot);
+  const auto image = c.state.party.current().slot(c.state.inventoryCursor.currentSlot);
   image[byteNumber - 1] = static_cast<std::uint8_t>(value);
 }
 

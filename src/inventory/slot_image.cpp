@@ -76,14 +76,14 @@ SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, in
 }
 
 SlotImage slotImageOf(const app::EditorState& state, int s) {
-  const auto bytes = state.current().slot(s);
+  const auto bytes = state.party.current().slot(s);
   SlotImage image{};
   std::copy(bytes.begin(), bytes.end(), image.begin());
   return image;
 }
 
 void setSlotImage(app::EditorState& state, int s, const SlotImage& image) {
-  std::copy(image.begin(), image.end(), state.current().slot(s).begin());
+  std::copy(image.begin(), image.end(), state.party.current().slot(s).begin());
 }
 
 }  // namespace inventory

@@ -81,8 +81,8 @@ std::string titleFileName(const app::EditorState& state) {
 
 void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
   con.locate(1, 1);
-  con.printText('[' + console::bareDigits(state.currentIndex) + "/" +
-                console::bareDigits(state.partySize) + "] ");
+  con.printText('[' + console::bareDigits(state.party.currentIndex) + "/" +
+                console::bareDigits(state.party.partySize) + "] ");
   con.printText(c.name());
   if (app::isReadOnly(state)) {
     con.locate(1, kReadOnlyMarkColumn);
@@ -234,7 +234,7 @@ void drawCommandLines(Console& con) {
 }  // namespace
 
 void drawSheet(Console& con, const app::EditorState& state) {
-  const CharacterRecord& c = state.current();
+  const CharacterRecord& c = state.party.current();
   con.setColor(7, 9);
   con.clearScreen();
   drawTitleLine(con, state, c);

@@ -67,43 +67,43 @@ Next editInventory(SheetContext& c, KeyCode) {
 }
 
 Next spellPoints(SheetContext& c, KeyCode) {
-  editSpellPoints(c.con, c.state.current());
+  editSpellPoints(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 Next hitPoints(SheetContext& c, KeyCode) {
-  editHitPoints(c.con, c.state.current());
+  editHitPoints(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 template <data::Attribute attribute>
 Next oneAttribute(SheetContext& c, KeyCode) {
-  editAttribute(c.con, c.state.current(), attribute);
+  editAttribute(c.con, c.state.party.current(), attribute);
   return Next::kEverything;
 }
 
 Next allAttributes(SheetContext& c, KeyCode) {
-  maxOutAttributes(c.con, c.state.current());
+  maxOutAttributes(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 Next skills(SheetContext& c, KeyCode) {
-  editSkills(c.con, c.state.current());
+  editSkills(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 Next nextCharacter(SheetContext& c, KeyCode) {
-  c.state.nextCharacter();
+  c.state.party.nextCharacter();
   return Next::kEverything;
 }
 
 Next previousCharacter(SheetContext& c, KeyCode) {
-  c.state.previousCharacter();
+  c.state.party.previousCharacter();
   return Next::kEverything;
 }
 
 Next restorePoints(SheetContext& c, KeyCode) {
-  c.state.current().restorePoints();
+  c.state.party.current().restorePoints();
   return Next::kEverything;
 }
 

@@ -24,7 +24,7 @@ class BackupPerRun : public ::testing::Test {
   void loadAndEdit(const fs::path& game, std::int16_t hitPoints) {
     state.saveFileName = game.string();
     loadCharacters(state);
-    state.records[0].setWord(data::offset::kHitPoints, hitPoints);
+    state.party.records[0].setWord(data::offset::kHitPoints, hitPoints);
   }
   std::size_t copiesOf(const fs::path& game) { return data::backupsOf(game).size(); }
 

@@ -258,7 +258,7 @@ TEST_F(PartyEditsTest, AFileChangedBetweenReadAndWriteIsNotWritten) {
   EditorState state;
   const PartyWriteOptions options;
   loadForWrite(state, game(0).string(), options);
-  data::PartyRecords edited = state.records;
+  data::PartyRecords edited = state.party.records;
   ASSERT_TRUE(
       applyPartyEdits(R"({"characters": [{"index": 1, "hitPoints": {"current": 9}}]})", edited, 4).empty());
 

@@ -78,7 +78,7 @@ TEST(SaveService, TheCheckAnswersFromWhatStandsAtTheName) {
 TEST(SaveService, ASaveGivenTheCheckDoesNotExamineTheFileAgain) {
   LoadedGame g;
   EditorState& state = g.state;
-  state.records[0].setWord(data::offset::kHitPoints, 321);
+  state.party.records[0].setWord(data::offset::kHitPoints, 321);
   const SaveCheck check = checkSave(state);
   ASSERT_EQ(check.answer, SaveCheck::Answer::kReady);
   g.calls.failCall(test_support::FaultyFileCalls::Call::kStat, EIO, "GAME1.DBS");
@@ -107,9 +107,9 @@ TEST(SaveService, ALoadThatFailsChangesNothing) {
   LoadedGame g;
   EditorState& state = g.state;
   writeFileBytes(g.temp.path() / "SHORT.DBS", patternedBytes(1000, 1));
-  state.records[1].setWord(data::offset::kHitPoints, 77);
-  state.currentIndex = 3;
-  const data::PartyRecords before = state.records;
+  state.party.records[1].setWord(data::offset::kHitPoints, 77);
+  state.party.currentIndex = 3;
+  const data::PartyRecords before = state.party.records;
   struct Case {
     const char* name;
     const char* file;
@@ -120,16 +120,16 @@ TEST(SaveService, ALoadThatFailsChangesNothing) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(loadGame(state, c.file, c.partySize), console::FileError);
     EXPECT_EQ(state.saveFileName, "GAME1.DBS");
-    EXPECT_EQ(state.partySize, 4);
-    EXPECT_EQ(state.currentIndex, 3);
-    EXPECT_EQ(state.records, before);
+    EXPECT_EQ(state.party.partySize, 4);
+    EXPECT_EQ(state.party.currentIndex, 3);
+    EXPECT_EQ(state.party.records, before);
     EXPECT_EQ(state.saveFile->path(), g.game);
   }
   writeFileBytes(g.temp.path() / "two.dbs", patternedBytes(1168, 5));
   loadGame(state, "two.dbs", 2);
   EXPECT_EQ(state.saveFileName, "TWO.DBS");
-  EXPECT_EQ(state.partySize, 2);
-  EXPECT_EQ(state.currentIndex, 1);
+  EXPECT_EQ(state.party.partySize, 2);
+  EXPECT_EQ(state.party.currentIndex, 1);
   EXPECT_EQ(state.saveFile->path(), g.temp.path() / "two.dbs");
 }
 
@@ -137,15 +137,15 @@ TEST(SaveService, UnsavedChangesAreTheRecordsThatDifferFromThoseLoadedOrSaved) {
   LoadedGame g;
   EditorState& state = g.state;
   EXPECT_FALSE(hasUnsavedChanges(state));
-  state.records[3].setWord(data::offset::kHitPoints, 5);
+  state.party.records[3].setWord(data::offset::kHitPoints, 5);
   EXPECT_TRUE(hasUnsavedChanges(state));
   ASSERT_TRUE(saveAsChecked(state, checkSave(state)).saved);
   EXPECT_FALSE(hasUnsavedChanges(state));
-  state.records[3].setWord(data::offset::kHitPoints, 6);
+  state.party.records[3].setWord(data::offset::kHitPoints, 6);
   loadGame(state, "GAME1.DBS", 4);
   EXPECT_FALSE(hasUnsavedChanges(state)) << "a load takes the file's records";
   loadGame(state, "GAME1.DBS", 2);
-  state.records[2].setWord(data::offset::kHitPoints, 6);
+  state.party.records[2].setWord(data::offset::kHitPoints, 6);
   EXPECT_FALSE(hasUnsavedChanges(state)) << "a record outside the party is nobody's edit";
 }
 

@@ -52,10 +52,10 @@ TEST_F(StartUpTest, NamesAreFoundWhateverTheirCase) {
   fs::rename("SCENARIO.DBS", "scenario.dbs");
   startWith("  camp3.DBS ");
   EXPECT_EQ(state.saveFileName, "CAMP3.DBS");
-  EXPECT_EQ(state.currentIndex, 1);
-  EXPECT_EQ(state.partySize, 4);
+  EXPECT_EQ(state.party.currentIndex, 1);
+  EXPECT_EQ(state.party.partySize, 4);
   EXPECT_EQ(state.recordsOffset(), 0);
-  EXPECT_EQ(state.records[0], sample::character(2, 1));
+  EXPECT_EQ(state.party.records[0], sample::character(2, 1));
   EXPECT_EQ(shownRow(1).substr(25 - 1, 20), "Saved Game:CAMP3.DBS");
   EXPECT_EQ(shownRow(25), std::string(80, ' ')) << "SCENARIO.DBS was found";
   EXPECT_EQ(state.catalogue.items.itemName(1).substr(0, 13), sample::itemName(1));
@@ -112,7 +112,7 @@ TEST_F(StartUpTest, TheFileNamedIsTheFileEdited) {
     SCOPED_TRACE(c.typed);
     state = EditorState{};
     startWith(c.typed);
-    EXPECT_EQ(state.records[0], c.first);
+    EXPECT_EQ(state.party.records[0], c.first);
     EXPECT_EQ(shownRow(1).substr(25 - 1, 20), c.title);
   }
 }
@@ -162,7 +162,7 @@ TEST_F(StartUpTest, AnUnreadableItemDatabaseIsToldOnTheSheet) {
   startWith("GAME1.DBS");
   EXPECT_NE(shownRow(25).find("cannot open \"SCENARIO.DBS\": Permission denied"), std::string::npos) << shownRow(25);
   EXPECT_EQ(state.catalogue.items.itemName(1), std::string(20, ' '));
-  EXPECT_EQ(state.records[0], sample::character(0, 1)) << "the saved game is read as usual";
+  EXPECT_EQ(state.party.records[0], sample::character(0, 1)) << "the saved game is read as usual";
 }
 
 // A file-size limit met in a save must be a failed write, not the end of the program.
@@ -206,7 +206,7 @@ TEST_F(StartUpTest, DatabasesComeFromBesideASavedGameElsewhere) {
     state = EditorState{};
     keys = console::ScriptedBackend{};
     startWith((dir / "GAME1.DBS").string());
-    EXPECT_EQ(state.records[0], sample::character(0, 1));
+    EXPECT_EQ(state.party.records[0], sample::character(0, 1));
     EXPECT_EQ(state.catalogue.items.itemName(1).starts_with(sample::itemName(1)), c.itemNames);
     EXPECT_EQ(state.catalogue.extraItems.entry(sample::item::kMooncalfCharm).has_value(), c.fromBeside);
     EXPECT_EQ(fs::path(state.catalogue.extraDbFileName), c.fromBeside ? dir / "ItemOthr.DB" : fs::path("ItemOthr.DB"));
@@ -242,7 +242,7 @@ TEST_F(StartUpTest, TheGamesOwnFilesOpenReadOnly) {
     const bool told = shownRow(25).find("is a data file, not a saved game: read-only.") != std::string::npos;
     EXPECT_EQ(told, c.readOnly) << shownRow(25);
     const auto before = test_support::readFileBytes(state.saveFile->path());
-    state.records[0].bytes[24] ^= 0xFF;
+    state.party.records[0].bytes[24] ^= 0xFF;
     EXPECT_EQ(saveCharacters(state).saved, !c.readOnly);
     EXPECT_EQ(test_support::readFileBytes(state.saveFile->path()) == before, c.readOnly);
   }
@@ -252,11 +252,11 @@ TEST_F(StartUpTest, TheGamesOwnFilesOpenReadOnly) {
 TEST_F(StartUpTest, APartySizeGivenAtStartUpIsLoaded) {
   const auto party = test_support::readFileBytes("camp3.dbs");
   test_support::writeFileBytes("TWO.DBS", test_support::Bytes(party.end() - 584 * 2, party.end()));
-  state.partySize = 2;
+  state.party.partySize = 2;
   startWith("TWO.DBS");
-  EXPECT_EQ(state.partySize, 2);
-  EXPECT_EQ(state.records[0], sample::character(2, 3));
-  EXPECT_EQ(state.records[1], sample::character(2, 4));
+  EXPECT_EQ(state.party.partySize, 2);
+  EXPECT_EQ(state.party.records[0], sample::character(2, 3));
+  EXPECT_EQ(state.party.records[1], sample::character(2, 4));
   EXPECT_TRUE(shownRow(1).starts_with("[1/2] ")) << shownRow(1);
 }
 

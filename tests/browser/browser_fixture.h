@@ -32,7 +32,7 @@ class BrowserTest : public ::testing::Test {
   // Enter or Esc ends the run without a result.
   std::optional<BrowseResult> browse() {
     try {
-      return browseItems(con, state.catalogue, state.itemList, state.current(), data::kItemCount);
+      return browseItems(con, state.catalogue, state.itemList, state.party.current(), data::kItemCount);
     } catch (const console::InputClosed&) {
       return std::nullopt;
     }

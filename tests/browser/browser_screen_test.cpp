@@ -189,7 +189,7 @@ TEST_F(BrowserPage, WideTablesWithTheCharactersArrows) {
   state.itemList.wideView = true;
   for (const WideCase& c : cases) {
     SCOPED_TRACE(c.name);
-    data::CharacterRecord& character = state.current();
+    data::CharacterRecord& character = state.party.current();
     character.setByte(data::offset::kRace, c.race);
     character.setByte(data::offset::kSex, c.sex);
     character.setByte(data::offset::kClass, c.characterClass);
@@ -216,7 +216,7 @@ TEST_F(BrowserPage, WideTablesWithTheCharactersArrows) {
 
 TEST_F(BrowserPage, WideArrowsTakeTheColoursOfTheirEntry) {
   state.itemList.wideView = true;
-  data::CharacterRecord& character = state.current();
+  data::CharacterRecord& character = state.party.current();
   character.setByte(data::offset::kRace, 8);
   character.setByte(data::offset::kSex, 0);
   character.setByte(data::offset::kClass, 13);

@@ -73,17 +73,17 @@ class DirectoryFaults : public ::testing::Test {
     state.fileCalls = &calls;
     state.saveFileName = "GAME1.DBS";
     app::loadCharacters(state);
-    state.currentIndex = 3;
-    state.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
-    edited = state.records;
+    state.party.currentIndex = 3;
+    state.party.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
+    edited = state.party.records;
   }
   void TearDown() override { fs::current_path(previous); }
 
   void expectNothingLost() {
     EXPECT_EQ(state.saveFileName, "GAME1.DBS");
     EXPECT_EQ(state.chooserView.fileMask, "*.dbs");
-    EXPECT_EQ(state.records, edited);
-    EXPECT_EQ(state.currentIndex, 3);
+    EXPECT_EQ(state.party.records, edited);
+    EXPECT_EQ(state.party.currentIndex, 3);
     EXPECT_EQ(test_support::readFileBytes("GAME1.DBS"), game);
   }
 

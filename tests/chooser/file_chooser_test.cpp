@@ -309,7 +309,7 @@ TEST_F(StartUpChooserTest, PicksTheRealNameOnDisk) {
     EXPECT_EQ(fresh.saveFileName, "CAMP3.DBS");
     EXPECT_EQ(fresh.saveGamePath().filename(), c.diskName);
     app::loadCharacters(fresh);
-    EXPECT_EQ(fresh.records[0], sample::character(c.game, 1));
+    EXPECT_EQ(fresh.party.records[0], sample::character(c.game, 1));
     fs::current_path(temp.path());
   }
 }
@@ -356,8 +356,8 @@ TEST_F(StartUpChooserTest, StartUpWithoutANameRunsTheChooserThenTheSheet) {
   sample::writeSampleGame(".");
   keys.pressExtended(scan::kDown).press(console::ordinaryKey(13));
   EXPECT_THROW(app::startUp(con, state), console::InputClosed);  // the sheet, waiting
-  EXPECT_EQ(state.currentIndex, 1);
-  EXPECT_EQ(state.records[0], sample::character(0, 1));
+  EXPECT_EQ(state.party.currentIndex, 1);
+  EXPECT_EQ(state.party.records[0], sample::character(0, 1));
   EXPECT_EQ(shown().rowText(1, 25, 44), "Saved Game:GAME1.DBS");
 }
 
@@ -395,8 +395,8 @@ TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedSaysWhyAndListsAgain) {
       if (pickAnother) {
         keys.press(c.toAnother).press(console::ordinaryKey(13));
         EXPECT_THROW(app::startUp(con, state), console::InputClosed);  // the sheet, waiting
-        EXPECT_EQ(state.records[0], sample::character(c.loadedGame, 1));
-        EXPECT_EQ(state.currentIndex, 1);
+        EXPECT_EQ(state.party.records[0], sample::character(c.loadedGame, 1));
+        EXPECT_EQ(state.party.currentIndex, 1);
       } else {
         keys.press(console::ordinaryKey(27));
         const auto end = endOf([&] { chooseAtStartUp(con, state); });
@@ -422,7 +422,7 @@ class SheetChooserTest : public ChooserTest {
     sample::writeSampleGame(".");
     state.saveFileName = "GAME1.DBS";
     app::loadCharacters(state);
-    state.currentIndex = 3;
+    state.party.currentIndex = 3;
   }
   void pressF() { runSheetCommand('F'); }
   // One sheet command, as the sheet dispatches the upper-cased character.
@@ -437,20 +437,20 @@ TEST_F(SheetChooserTest, FPicksAnotherFileAndLoadsItFromTheTop) {
   keys.pressExtended(scan::kDown).pressExtended(scan::kDown).press(console::ordinaryKey(13));
   pressF();
   EXPECT_EQ(state.saveFileName, "QUEST2.DBS");
-  EXPECT_EQ(state.currentIndex, 1);
-  EXPECT_EQ(state.records[0], sample::character(1, 1));
-  EXPECT_EQ(state.records[3], sample::character(1, 4));
+  EXPECT_EQ(state.party.currentIndex, 1);
+  EXPECT_EQ(state.party.records[0], sample::character(1, 1));
+  EXPECT_EQ(state.party.records[3], sample::character(1, 4));
   EXPECT_TRUE(state.notice.empty());
 }
 
 TEST_F(SheetChooserTest, EscAfterFKeepsFileRecordsAndCharacter) {
-  state.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
-  const data::PartyRecords before = state.records;
+  state.party.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
+  const data::PartyRecords before = state.party.records;
   keys.pressExtended(scan::kDown).press(console::ordinaryKey(27));
   pressF();
   EXPECT_EQ(state.saveFileName, "GAME1.DBS");
-  EXPECT_EQ(state.currentIndex, 3);
-  EXPECT_EQ(state.records, before);
+  EXPECT_EQ(state.party.currentIndex, 3);
+  EXPECT_EQ(state.party.records, before);
 }
 
 // Where the program would end and lose the unsaved edits, F goes back to the sheet.
@@ -473,8 +473,8 @@ TEST_F(SheetChooserTest, NothingToChooseFromTheSheetKeepsTheEdits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    state.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
-    const data::PartyRecords before = state.records;
+    state.party.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
+    const data::PartyRecords before = state.party.records;
     state.savePath = c.savePath;
     state.chooserView.fileMask = c.mask;
     for (const auto& key : c.keys) keys.press(key);
@@ -483,8 +483,8 @@ TEST_F(SheetChooserTest, NothingToChooseFromTheSheetKeepsTheEdits) {
     EXPECT_EQ(state.notice, "No files");
     EXPECT_EQ(state.chooserView.fileMask, c.maskAfter) << "the next F must still reach a mode with files";
     EXPECT_EQ(state.saveFileName, "GAME1.DBS");
-    EXPECT_EQ(state.currentIndex, 3);
-    EXPECT_EQ(state.records, before);
+    EXPECT_EQ(state.party.currentIndex, 3);
+    EXPECT_EQ(state.party.records, before);
     state.notice.clear();
   }
 }
@@ -511,9 +511,9 @@ TEST_F(SheetChooserTest, ALoadOverUnsavedEditsAsksFirst) {
     state = app::EditorState{};
     state.saveFileName = "GAME1.DBS";
     app::loadCharacters(state);
-    state.currentIndex = 3;
-    if (c.edited) state.records[2].bytes[24] ^= 0xFF;
-    const data::PartyRecords before = state.records;
+    state.party.currentIndex = 3;
+    if (c.edited) state.party.records[2].bytes[24] ^= 0xFF;
+    const data::PartyRecords before = state.party.records;
     keys = ScriptedBackend{};
     if (c.command == '#') {
       keys.typeLine("4");
@@ -526,20 +526,20 @@ TEST_F(SheetChooserTest, ALoadOverUnsavedEditsAsksFirst) {
     EXPECT_EQ(keys.shown().rowText(23).starts_with(question), *c.answer != '\0') << keys.shown().rowText(23);
     const int game = c.loads && c.command == 'F' ? 1 : 0;
     EXPECT_EQ(state.saveFileName, game == 1 ? "QUEST2.DBS" : "GAME1.DBS");
-    EXPECT_EQ(state.currentIndex, c.loads ? 1 : 3);
-    EXPECT_EQ(state.records[2], c.loads ? sample::character(game, 3) : before[2]);
+    EXPECT_EQ(state.party.currentIndex, c.loads ? 1 : 3);
+    EXPECT_EQ(state.party.records[2], c.loads ? sample::character(game, 3) : before[2]);
     EXPECT_EQ(app::hasUnsavedChanges(state), !c.loads);
   }
 }
 
 TEST_F(SheetChooserTest, AFileThatCannotBeLoadedKeepsTheOpenOne) {
   std::ofstream("AAA.DBS") << "too short for a party";
-  const data::PartyRecords before = state.records;
+  const data::PartyRecords before = state.party.records;
   keys.press(console::ordinaryKey(13));
   pressF();
   EXPECT_EQ(state.saveFileName, "GAME1.DBS");
-  EXPECT_EQ(state.currentIndex, 3);
-  EXPECT_EQ(state.records, before);
+  EXPECT_EQ(state.party.currentIndex, 3);
+  EXPECT_EQ(state.party.records, before);
   EXPECT_NE(state.notice.find("AAA.DBS"), std::string::npos) << state.notice;
 }
 

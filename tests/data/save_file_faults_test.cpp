@@ -44,9 +44,9 @@ class Party {
     state.backupBeforeFirstSave = backup;
     state.saveFileName = game1.string();
     app::loadCharacters(state);
-    state.records[0].setWord(offset::kHitPoints, 999);
-    state.records[3].setWord(offset::kHitPoints, 7);
-    edited = state.records;
+    state.party.records[0].setWord(offset::kHitPoints, 999);
+    state.party.records[3].setWord(offset::kHitPoints, 7);
+    edited = state.party.records;
   }
   Bytes editedFile() const {
     Bytes bytes = original1;
@@ -110,7 +110,7 @@ TEST(SavedGameLoadFaults, KeepTheGameLoadedAndItsEdits) {
     } catch (const console::FileError& error) {
       EXPECT_TRUE(says(error.what(), c.says)) << error.what();
     }
-    EXPECT_EQ(p.state.records, p.edited);
+    EXPECT_EQ(p.state.party.records, p.edited);
     ASSERT_TRUE(p.state.saveFile);
     EXPECT_EQ(p.state.saveFile->path(), p.game1);
     EXPECT_EQ(readFileBytes(p.game1), p.original1);
@@ -158,7 +158,7 @@ TEST(SaveFaults, NeverPassForASaveAndLeaveTheFileAsItWas) {
     EXPECT_EQ(outcome.file, c.file);
     // Even after a failed flush the bytes put back are what the file holds now.
     EXPECT_EQ(readFileBytes(p.game1), p.original1);
-    EXPECT_EQ(p.state.records, p.edited);
+    EXPECT_EQ(p.state.party.records, p.edited);
 
     p.liftFaults();
     EXPECT_TRUE(app::saveCharacters(p.state).saved);
@@ -208,7 +208,7 @@ TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
         EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
       }
     }
-    EXPECT_EQ(p.state.records, p.edited);
+    EXPECT_EQ(p.state.party.records, p.edited);
     // A fault after the rename leaves a whole copy in place, never a part of one.
     const auto copies = backupsOf(p.game1);
     ASSERT_LE(copies.size(), 1u);

@@ -104,7 +104,7 @@ TEST_F(AddItems, AnEndBelowTheCursorOpensThePickerAndFillsNothing) {
 }
 
 TEST_F(AddItems, AnEndPastSlot20FillsUpToSlot20AndLeavesTheRestOfTheRecord) {
-  data::CharacterRecord& hero = state.records[0];
+  data::CharacterRecord& hero = state.party.records[0];
   for (auto& b : hero.bytes) b = 0xA5;
   const data::CharacterRecord before = hero;
   state.inventoryCursor.currentSlot = 19;

@@ -77,7 +77,7 @@ TEST_F(InventoryEditor, KeysThatAreNoCommandChangeNothing) {
 }
 
 TEST_F(InventoryEditor, MinusAndPlusSwitchCharacterAndKeepTheSlot) {
-  state.partySize = 3;
+  state.party.partySize = 3;
   setSlot(7, itemSlot(36), 2);
   state.inventoryCursor.currentSlot = 7;
   struct Step { const char* key; int index; };
@@ -94,7 +94,7 @@ TEST_F(InventoryEditor, MinusAndPlusSwitchCharacterAndKeepTheSlot) {
     EXPECT_EQ(after.cell(9, 1).bg, 7) << "the cursor stays on slot 7";
     EXPECT_EQ(after.rowText(9, 4, 16) == "Ashwood Staff", steps[i].index == 2);
   }
-  EXPECT_EQ(state.currentIndex, 1);
+  EXPECT_EQ(state.party.currentIndex, 1);
   EXPECT_EQ(state.inventoryCursor.currentSlot, 7);
 }
 

@@ -101,16 +101,16 @@ class InventoryTest : public ::testing::Test {
     state.catalogue.extraDbFileName = (dir / "ItemOthr.DB").string();
     for (int i = 0; i < data::kMaxPartySize; ++i) {
       const std::string name = "HERO" + std::to_string(i + 1) + "  ";
-      std::copy(name.begin(), name.end(), state.records[i].bytes.begin());
+      std::copy(name.begin(), name.end(), state.party.records[i].bytes.begin());
     }
   }
 
   void setSlot(int s, const data::SlotImage& image, int character = 1) {
-    std::copy(image.begin(), image.end(), state.records[character - 1].slot(s).begin());
+    std::copy(image.begin(), image.end(), state.party.records[character - 1].slot(s).begin());
   }
   data::SlotImage slot(int s, int character = 1) const {
     data::SlotImage image{};
-    const auto bytes = state.records[character - 1].slot(s);
+    const auto bytes = state.party.records[character - 1].slot(s);
     std::copy(bytes.begin(), bytes.end(), image.begin());
     return image;
   }

@@ -35,7 +35,7 @@ class InventoryScreen : public InventoryTest {
 };
 
 TEST_F(InventoryScreen, HeadingRulesLabelsAndCommandLines) {
-  state.currentIndex = 2;
+  state.party.currentIndex = 2;
   draw();
   EXPECT_EQ(row(1), "{2/4} HERO2     1+2  1   2   3    4    5    6    7    8    9    10   11   12    ");
   EXPECT_EQ(row(2), "∩«Primary──────────────────│───────────────────────────────────────────────────ε");
@@ -76,7 +76,7 @@ TEST_F(InventoryScreen, TheRuleUnderTheHeadingMarksUnsavedChangesAndAReadOnlyGam
     state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
     app::openSavedGame(state, dir / "GAME1.DBS", 4);
     state.saveFileName = "GAME1.DBS";
-    if (c.edited) state.records[3].bytes[24] = 9;
+    if (c.edited) state.party.records[3].bytes[24] = 9;
     draw();
     const std::size_t dashes = 50 - c.marks.size();
     std::string expected = "∩«Primary" + cp437::toUtf8(cp437::repeated("─", 18)) + "│";

@@ -25,10 +25,10 @@ using data::Realm;
 class CharacterSheetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    state.partySize = 4;
-    state.currentIndex = 2;
+    state.party.partySize = 4;
+    state.party.currentIndex = 2;
     state.saveFileName = "GAME1.DBS";
-    CharacterRecord& c = state.records[1];
+    CharacterRecord& c = state.party.records[1];
     std::memcpy(c.bytes.data(), "Brannoc", 7);
     c.setByte(data::offset::kRace, 2);
     c.setByte(data::offset::kSex, 1);
@@ -103,7 +103,7 @@ TEST_F(CharacterSheetTest, SkillColumnsAndColours) {
 }
 
 TEST_F(CharacterSheetTest, UnknownSexRaceAndClassShowNothing) {
-  CharacterRecord& c = state.records[1];
+  CharacterRecord& c = state.party.records[1];
   c.setByte(data::offset::kRace, 11);
   c.setByte(data::offset::kSex, 2);
   c.setByte(data::offset::kClass, 200);

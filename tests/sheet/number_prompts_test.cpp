@@ -72,8 +72,8 @@ TEST(NumberPrompts, NothingTypedAndEscChangeNothing) {
       console::ScriptedBackend keys;
       console::Console con(keys);
       app::EditorState state;
-      for (auto& record : state.records) record = sheet_test::patternedRecord();
-      const data::PartyRecords before = state.records;
+      for (auto& record : state.party.records) record = sheet_test::patternedRecord();
+      const data::PartyRecords before = state.party.records;
       keys.type(prompt.keys + 1).type(answer.typed).type(prompt.leave);
 
       sheet::SheetContext context{con, state};
@@ -81,10 +81,10 @@ TEST(NumberPrompts, NothingTypedAndEscChangeNothing) {
       EXPECT_NO_THROW(console::dispatch(sheet::sheetCommands(), key, context));
 
       EXPECT_TRUE(keys.exhausted());
-      EXPECT_EQ(state.partySize, 4);
-      for (std::size_t i = 0; i < state.records.size(); ++i) {
+      EXPECT_EQ(state.party.partySize, 4);
+      for (std::size_t i = 0; i < state.party.records.size(); ++i) {
         SCOPED_TRACE("record " + std::to_string(i + 1));
-        sheet_test::expectSameBytes(before[i], state.records[i]);
+        sheet_test::expectSameBytes(before[i], state.party.records[i]);
       }
     }
   }

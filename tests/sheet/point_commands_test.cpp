@@ -152,12 +152,12 @@ const std::vector<PointCommand> kCommands = {
 // Runs one sheet key, with what follows it typed, on the record of character 1.
 void runKeys(Session& s, CharacterRecord& record, const PointCommand& command, const Lines& lines) {
   app::EditorState state;
-  state.records[0] = record;
+  state.party.records[0] = record;
   s.backend.type(command.keys + 1);
   typeLines(s.backend, lines);
   sheet::SheetContext context{s.console, state};
   console::dispatch(sheet::sheetCommands(), console::KeyCode{static_cast<std::uint8_t>(command.keys[0])}, context);
-  record = state.records[0];
+  record = state.party.records[0];
 }
 
 // Every command with every kind of entry: only the command's bytes change, and only to

@@ -50,9 +50,9 @@ class Fixture {
     state.backupBeforeFirstSave = backup;
     state.saveFileName = file.string();
     app::loadCharacters(state);
-    state.records[0].setWord(data::offset::kHitPoints, 999);
-    state.records[3].setByte(data::CharacterRecord::attributeOffset(data::Attribute::kStrength), 18);
-    edited = state.records;
+    state.party.records[0].setWord(data::offset::kHitPoints, 999);
+    state.party.records[3].setByte(data::CharacterRecord::attributeOffset(data::Attribute::kStrength), 18);
+    edited = state.party.records;
   }
 
   // The bytes with their last 2336 replaced by the edited records.
@@ -252,7 +252,7 @@ TEST(SaveFaults, EverySaveSaysWhatBecameOfTheFileAndTheEdits) {
         EXPECT_NE(shown.find("your edits are still here"), std::string::npos) << shown;
       }
       EXPECT_EQ(end.has_value(), endsProgram);
-      EXPECT_EQ(f.state.records, f.edited);
+      EXPECT_EQ(f.state.party.records, f.edited);
 
       const std::optional<Bytes> expected = c.fileAfter(f);
       if (expected) {
@@ -273,8 +273,8 @@ TEST(SaveFaults, TheFileWrittenOverIsTheOneLoadedFromThenOn) {
   replaceByRename(f);
   f.keys.type("SY ");
   runSaveExitMenu(f.con, f.state);
-  f.state.records[1].setWord(data::offset::kHitPoints, 77);
-  f.edited = f.state.records;
+  f.state.party.records[1].setWord(data::offset::kHitPoints, 77);
+  f.edited = f.state.party.records;
   f.keys.type("S ");
   runSaveExitMenu(f.con, f.state);
   EXPECT_TRUE(f.keys.exhausted());
@@ -313,7 +313,7 @@ TEST(SaveFaults, ABackupThatCannotBeMadeStopsTheSave) {
       EXPECT_NE(bottom.find(c.says), std::string::npos) << bottom;
       EXPECT_NE(bottom.find("Nothing was written; your edits are still here. Hit a key"), std::string::npos) << bottom;
       EXPECT_EQ(screenText(f.con.screen()).find("Saved,"), std::string::npos);
-      EXPECT_EQ(f.state.records, f.edited);
+      EXPECT_EQ(f.state.party.records, f.edited);
       EXPECT_EQ(test_support::readFileBytes(f.file), f.original);
       if (fs::is_regular_file(f.temp.path() / "V7BACKUP")) {
         EXPECT_EQ(test_support::readFileBytes(f.temp.path() / "V7BACKUP"), f.other);

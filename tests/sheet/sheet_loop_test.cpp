@@ -57,15 +57,15 @@ class SheetLoopTest : public ::testing::Test {
 TEST_F(SheetLoopTest, PlusAndMinusStopAtTheEndsOfTheParty) {
   keys.type("---++++++-");
   run();
-  EXPECT_EQ(state.currentIndex, 3);
+  EXPECT_EQ(state.party.currentIndex, 3);
   EXPECT_EQ(shownRow(1).substr(0, 6), "[3/4] ");
 }
 
 TEST_F(SheetLoopTest, BackslashRestoresPointsOfTheCurrentCharacterOnly) {
   keys.type("+++\\");  // the fourth character has more hit points than its maximum
-  const data::CharacterRecord before = state.records[3];
+  const data::CharacterRecord before = state.party.records[3];
   run();
-  const data::CharacterRecord& after = state.records[3];
+  const data::CharacterRecord& after = state.party.records[3];
   EXPECT_EQ(after.hitPoints(), before.maxHitPoints());
   for (int r = 0; r < data::kRealmCount; ++r) {
     const auto realm = static_cast<data::Realm>(r);
@@ -74,7 +74,7 @@ TEST_F(SheetLoopTest, BackslashRestoresPointsOfTheCurrentCharacterOnly) {
   data::CharacterRecord expected = before;
   expected.restorePoints();
   EXPECT_EQ(after, expected) << "nothing but the current points changes";
-  EXPECT_EQ(state.records[0], sample::character(0, 1));
+  EXPECT_EQ(state.party.records[0], sample::character(0, 1));
 }
 
 // The mark of unsaved changes comes with the first edit and goes with the save.
@@ -102,22 +102,22 @@ TEST_F(SheetLoopTest, PartySizeCommand) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    state.partySize = 4;
+    state.party.partySize = 4;
     app::loadCharacters(state);
-    data::CharacterRecord edited = state.records[0];
+    data::CharacterRecord edited = state.party.records[0];
     edited.setByte(data::offset::kHitPoints, edited.byte(data::offset::kHitPoints) ^ 0x5A);
-    state.records[0] = edited;  // an unsaved edit
-    state.currentIndex = 2;
+    state.party.records[0] = edited;  // an unsaved edit
+    state.party.currentIndex = 2;
     ScriptedBackend script;
     console::Console console(script);
     script.type("#").typeLine(c.typed).type("y");  // Y: lose the edit
     EXPECT_THROW(runSheet(console, state), console::InputClosed);
-    EXPECT_EQ(state.partySize, c.size);
+    EXPECT_EQ(state.party.partySize, c.size);
     // Reloaded, record 1 is the first of the last c.size records of the file.
     data::CharacterRecord firstOfParty;
     std::copy_n(original.end() - 584 * c.size, 584, firstOfParty.bytes.begin());
-    EXPECT_EQ(state.records[0], c.reloaded ? firstOfParty : edited);
-    EXPECT_EQ(state.currentIndex, c.reloaded ? 1 : 2);
+    EXPECT_EQ(state.party.records[0], c.reloaded ? firstOfParty : edited);
+    EXPECT_EQ(state.party.currentIndex, c.reloaded ? 1 : 2);
     EXPECT_EQ(state.recordsOffset(), static_cast<std::int64_t>(original.size()) - 584 * c.size);
   }
 }
@@ -126,14 +126,14 @@ TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
   std::vector<std::uint8_t> shortGame(1500, 7);
   std::ofstream(dir / "SHORT.DBS", std::ios::binary).write(reinterpret_cast<char*>(shortGame.data()), 1500);
   state.saveFileName = (dir / "SHORT.DBS").string();
-  state.partySize = 2;
+  state.party.partySize = 2;
   app::loadCharacters(state);
-  state.records[1].setByte(0, 'Q');
+  state.party.records[1].setByte(0, 'Q');
   keys.type("+#").typeLine("3").type("y");  // Y: lose the edit
   run();
-  EXPECT_EQ(state.partySize, 2);
-  EXPECT_EQ(state.currentIndex, 2);
-  EXPECT_EQ(state.records[1].byte(0), 'Q');
+  EXPECT_EQ(state.party.partySize, 2);
+  EXPECT_EQ(state.party.currentIndex, 2);
+  EXPECT_EQ(state.party.records[1].byte(0), 'Q');
   EXPECT_NE(shownRow(25).find("SHORT.DBS"), std::string::npos) << shownRow(25);
 }
 
@@ -163,7 +163,7 @@ TEST_F(SheetLoopTest, SaveMenuChoices) {
     keys.type("H").typeLine("55").type("\x1b\x1b");
     run();
     EXPECT_EQ(fileBytes(), original);
-    EXPECT_EQ(state.records[0].hitPoints(), 55);
+    EXPECT_EQ(state.party.records[0].hitPoints(), 55);
   }
   {
     SCOPED_TRACE("q quits without saving");
@@ -220,7 +220,7 @@ TEST_F(SheetLoopTest, ExtendedKeysArriveAsTwoCommandCharacters) {
   // Up is scan code 72, "H": the hit-point prompt. PgDn is 81, "Q": no command.
   keys.pressExtended(console::scan::kPgDn).pressExtended(console::scan::kUp).typeLine("42");
   run();
-  EXPECT_EQ(state.records[0].hitPoints(), 42);
+  EXPECT_EQ(state.party.records[0].hitPoints(), 42);
 }
 
 // A name with a control character: the final message shows it escaped, as the other

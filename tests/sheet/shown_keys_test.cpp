@@ -77,13 +77,13 @@ TEST_F(ShownKeysTest, SpellPointBoxShowsTheRealmKeys) {
 
 TEST_F(ShownKeysTest, RealmQuestionShowsItsKeys) {
   keys.type("\x1b");  // no realm: the question is left on screen
-  sheet::editSpellPoints(con, state.current());
+  sheet::editSpellPoints(con, state.party.current());
   expectTableMatchesScreen(sheet::realmQuestionKeys(), bracketedKeysOfScreen(con));
 }
 
 TEST_F(ShownKeysTest, SkillMenuShowsItsKeys) {
   keys.type("\x1b");
-  sheet::editSkills(con, state.current());
+  sheet::editSkills(con, state.party.current());
   expectTableMatchesScreen(sheet::skillMenuKeys(), bracketedKeysOfScreen(con));
 }
 

@@ -106,7 +106,7 @@ TEST(TitleLine, MarksUnsavedChangesAndAReadOnlyGame) {
     state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
     app::openSavedGame(state, dir / "GAME1.DBS", 4);
     state.saveFileName = "GAME1.DBS";
-    if (c.edited) state.records[2].bytes[24] = 9;
+    if (c.edited) state.party.records[2].bytes[24] = 9;
     console::ScriptedBackend keys;
     console::Console con(keys);
     drawSheet(con, state);
@@ -116,7 +116,7 @@ TEST(TitleLine, MarksUnsavedChangesAndAReadOnlyGame) {
   app::EditorState state;
   app::openSavedGame(state, dir / "GAME1.DBS", 4);
   state.saveFileName = nameOfLength(94);
-  state.records[0].bytes[24] = 9;
+  state.party.records[0].bytes[24] = 9;
   console::ScriptedBackend keys;
   console::Console con(keys);
   drawSheet(con, state);
