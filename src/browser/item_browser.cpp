@@ -100,20 +100,21 @@ using console::eitherCase;
 using console::keyRow;
 
 constexpr auto kBrowserKeys = console::keyRows(
-    keyRow(console::key::kUp, "Up", move),
-    keyRow(console::key::kDown, "Dn", move),
-    keyRow(console::key::kHome, "Home", move),
-    keyRow(console::key::kEnd, "End", move),
-    keyRow(console::key::kPgUp, "PgUp", move),
-    keyRow(console::key::kPgDn, "PgDn", move),
-    keyRow(console::key::kTab, "[Tab]", walkCategory),
-    eitherCase('H', "H", toggleHexView),
-    eitherCase('S', "S", toggleOrder),
-    eitherCase('W', "W", toggleWideView),
+    keyRow(console::key::kUp, "Up", move, "Up one item"),
+    keyRow(console::key::kDown, "Dn", move, "Down one item"),
+    keyRow(console::key::kHome, "Home", move, "The first item"),
+    keyRow(console::key::kEnd, "End", move, "The last item"),
+    keyRow(console::key::kPgUp, "PgUp", move, "Up one page"),
+    keyRow(console::key::kPgDn, "PgDn", move, "Down one page"),
+    keyRow(console::key::kTab, "[Tab]", walkCategory, "The next category of items"),
+    eitherCase('H', "H", toggleHexView, "Hex view on or off"),
+    eitherCase('S', "S", toggleOrder, "Sort by name or by number"),
+    eitherCase('W', "W", toggleWideView, "Wide view on or off"),
     // Told of in the help, as the command lines have no room left.
-    keyRow('/', "", find),
-    keyRow(console::key::kEsc, "[Esc]", abort),
-    keyRow(console::key::kEnter, "[Enter]", accept),
+    keyRow('/', "", find, "Find an item by name"),
+    keyRow(console::key::kEsc, "[Esc]", abort, "Leave without choosing"),
+    keyRow(console::key::kEnter, "[Enter]", accept, "Choose the highlighted item"),
+    console::keyReferenceRow<BrowserSession>(),
     // Any other key changes nothing; the rows are drawn again all the same.
     console::otherKeysRow<Next::kListRows, BrowserSession>());
 

@@ -157,17 +157,18 @@ using console::keyRow;
 // The list window says where each of the six movement keys takes the cursor. Only Tab
 // is named on the screen (at start-up, in the explanatory text).
 constexpr auto kKeys = console::keyRows(
-    keyRow(console::key::kUp, "", move),
-    keyRow(console::key::kDown, "", move),
-    keyRow(console::key::kPgUp, "", move),
-    keyRow(console::key::kPgDn, "", move),
-    keyRow(console::key::kHome, "", move),
-    keyRow(console::key::kEnd, "", move),
-    keyRow(console::key::kTab, "Tab", switchMode),
-    keyRow(console::key::kEnter, "", pick),
-    keyRow(console::key::kEsc, "", console::answer<Next::kLeave, SaveFileChooser>),
-    console::keyRange<'A', 'Z'>("", jumpToInitial), console::keyRange<'a', 'z'>("", jumpToInitial),
-    console::keyRange<'0', '9'>("", jumpToInitial),
+    keyRow(console::key::kUp, "", move, "Up one name"),
+    keyRow(console::key::kDown, "", move, "Down one name"),
+    keyRow(console::key::kPgUp, "", move, "Up one page"),
+    keyRow(console::key::kPgDn, "", move, "Down one page"),
+    keyRow(console::key::kHome, "", move, "The first name"),
+    keyRow(console::key::kEnd, "", move, "The last name"),
+    keyRow(console::key::kTab, "Tab", switchMode, "Switch between the two lists"),
+    keyRow(console::key::kEnter, "", pick, "Open the highlighted file"),
+    keyRow(console::key::kEsc, "", console::answer<Next::kLeave, SaveFileChooser>, "Leave without opening"),
+    console::keyRange<'A', 'Z'>("", jumpToInitial, "The next name starting with it, either case"), console::keyRange<'a', 'z'>("", jumpToInitial),
+    console::keyRange<'0', '9'>("", jumpToInitial, "The next name starting with it"),
+    console::keyReferenceRow<SaveFileChooser>(),
     // Any key that is none of the chooser's repaints the rows and changes nothing.
     console::otherKeysRow<Next::kListRows, SaveFileChooser>());
 

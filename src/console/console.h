@@ -39,6 +39,9 @@ class Console {
   // Keyboard services. readChar delivers an extended key as two characters on two
   // calls: code 0, then the scan code.
   std::uint8_t readChar();
+  // The scan code readChar holds back after giving an extended key's code 0; nullopt
+  // when it holds none.
+  std::optional<std::uint8_t> heldScanCode() const { return pendingChar_; }
   // One whole keystroke; a second character left over by readChar counts as a key.
   KeyCode waitForKey();
   // Prints the prompt and "? ", reads a line with echo and gives the number typed.

@@ -22,6 +22,8 @@ enum class Next {
   kPage,        // a list's page: its rows and what the screen shows beside them
   kEverything,  // the whole screen
   kLeave,       // the screen is done and returns to its caller
+  // No level: the screen's key reference over the screen, then the screen as it stood.
+  kKeyReference,
 };
 
 // A row with this key takes every key no row before it takes: what the screen does
@@ -38,6 +40,8 @@ struct KeyBinding {
   // The key as the screen shows it ("[M]", "Tab", "Esc"); empty for keys never shown.
   std::string_view label;
   KeyHandler<Context> run;
+  // What the key does, in a few words, for the screen's key reference (F1).
+  std::string_view note;
 };
 
 // A table's rows, built from pieces: keyRow's single rows, keyRange's runs and
@@ -53,25 +57,27 @@ constexpr std::array<KeyBinding<Context>, (Sizes + ...)> keyRows(
 
 // One row.
 template <typename Context>
-constexpr std::array<KeyBinding<Context>, 1> keyRow(KeyCode key, std::string_view label, KeyHandler<Context> run) {
-  return {{{key, label, run}}};
+constexpr std::array<KeyBinding<Context>, 1> keyRow(KeyCode key, std::string_view label, KeyHandler<Context> run,
+                                                    std::string_view note = {}) {
+  return {{{key, label, run, note}}};
 }
 
 // One row for each key from first to last, all with the one label and handler.
 template <char first, char last, typename Context>
 constexpr std::array<KeyBinding<Context>, last - first + 1> keyRange(std::string_view label,
-                                                                     KeyHandler<Context> run) {
+                                                                     KeyHandler<Context> run,
+                                                                     std::string_view note = {}) {
   std::array<KeyBinding<Context>, last - first + 1> rows{};
-  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {static_cast<KeyCode>(first + i), label, run};
+  for (std::size_t i = 0; i < rows.size(); ++i) rows[i] = {static_cast<KeyCode>(first + i), label, run, note};
   return rows;
 }
 
-// A letter taken in both cases: the upper-case row carries the label.
+// A letter taken in both cases: the upper-case row carries the label and the note.
 template <typename Context>
 constexpr std::array<KeyBinding<Context>, 2> eitherCase(char upper, std::string_view label,
-                                                       KeyHandler<Context> run) {
+                                                       KeyHandler<Context> run, std::string_view note = {}) {
   const auto lower = static_cast<KeyCode>(upper - 'A' + 'a');
-  return {{{static_cast<KeyCode>(upper), label, run}, {lower, {}, run}}};
+  return {{{static_cast<KeyCode>(upper), label, run, note}, {lower, {}, run, {}}}};
 }
 
 // A handler for keys that change nothing: the screen only does what `next` says.
@@ -84,6 +90,13 @@ Next answer(Context&, KeyCode) {
 template <Next next, typename Context>
 constexpr std::array<KeyBinding<Context>, 1> otherKeysRow() {
   return keyRow<Context>(kAnyOtherKey, {}, answer<next, Context>);
+}
+
+// The row for F1, which opens the screen's key reference. It has no label: no screen
+// shows F1, the reference itself says what it is.
+template <typename Context>
+constexpr std::array<KeyBinding<Context>, 1> keyReferenceRow() {
+  return keyRow<Context>(key::kF1, {}, answer<Next::kKeyReference, Context>, "These keys");
 }
 
 // Runs the first row for the key; nullopt when the key is no command of the table.

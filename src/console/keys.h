@@ -55,6 +55,7 @@ constexpr KeyCode kDown = extendedKeyCode(scan::kDown);
 constexpr KeyCode kPgDn = extendedKeyCode(scan::kPgDn);
 constexpr KeyCode kIns = extendedKeyCode(scan::kIns);
 constexpr KeyCode kDel = extendedKeyCode(scan::kDel);
+constexpr KeyCode kF1 = extendedKeyCode(scan::kF1);
 }  // namespace key
 
 constexpr std::uint8_t kBackspace = 8;

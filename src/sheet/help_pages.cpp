@@ -208,8 +208,8 @@ Next turnPage(HelpPager& p, console::KeyCode) {
 
 // Esc leaves with the page on the screen.
 constexpr auto kPagerKeys =
-    console::keyRows(console::keyRow(console::key::kEsc, "Esc", console::answer<Next::kLeave, HelpPager>),
-                     console::keyRow(console::kAnyOtherKey, "", turnPage));
+    console::keyRows(console::keyRow(console::key::kEsc, "Esc", console::answer<Next::kLeave, HelpPager>, "Leave the help"),
+                     console::keyReferenceRow<HelpPager>(), console::keyRow(console::kAnyOtherKey, "", turnPage, "Next page; after the last, leave"));
 constexpr console::Redraws<HelpPager> kPagerDraws{drawPage};
 
 }  // namespace

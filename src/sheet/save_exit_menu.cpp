@@ -140,9 +140,10 @@ void drawMenu(SheetContext& c) {
 using console::keyRow;
 
 constexpr auto kChoices = console::keyRows(
-    keyRow('Q', "Q", quitWithoutSaving),
-    keyRow('S', "S", saveAndContinue),
-    keyRow('X', "x", saveAndExit),
+    keyRow('Q', "Q", quitWithoutSaving, "Quit without saving"),
+    keyRow('S', "S", saveAndContinue, "Save and go on editing"),
+    keyRow('X', "x", saveAndExit, "Save and end the program"),
+    console::keyReferenceRow<SheetContext>(),
     // Any other key returns to the sheet with nothing written.
     console::otherKeysRow<Next::kLeave, SheetContext>());
 

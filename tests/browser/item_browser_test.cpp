@@ -221,7 +221,7 @@ TEST_F(BrowserTest, OtherKeysChangeNothing) {
   load();
   state.itemList.browserPosition = 40;
   for (const console::KeyCode k : {console::KeyCode{'x'}, console::KeyCode{'1'}, console::key::kIns,
-                                   console::extendedKeyCode(console::scan::kF1), console::key::kUp}) {
+                                   console::extendedKeyCode(console::scan::kF1 + 1), console::key::kUp}) {
     press(k);
   }
   browseTo(kEsc);

@@ -65,7 +65,7 @@ TEST_F(InventoryEditor, UpOnTheFirstSlotRepaintsNothing) {
 TEST_F(InventoryEditor, KeysThatAreNoCommandChangeNothing) {
   setSlot(1, itemSlot(36));
   state.inventoryCursor.currentSlot = 2;
-  keys.type("xZ0 \x01").pressExtended(scan::kLeft).pressExtended(scan::kF1).type("\x1b");
+  keys.type("xZ0 \x01").pressExtended(scan::kLeft).pressExtended(scan::kF1 + 1).type("\x1b");
   run();
   ASSERT_EQ(keys.screens.size(), 8u);
   for (std::size_t i = 1; i < keys.screens.size(); ++i) {

@@ -13,6 +13,7 @@
 
 #include "console/code_page_437.h"
 #include "console/console.h"
+#include "console/key_reference.h"
 #include "console/key_table.h"
 
 namespace test_support {
@@ -193,6 +194,20 @@ void expectTableMatchesScreen(std::span<const console::KeyBinding<Context>> tabl
       return s.key == row.key && (row.label == s.label || (s.bracketed && row.label == "[" + s.label + "]"));
     });
     EXPECT_TRUE(isShown) << "the row of key " << row.key << " says it is shown as \"" << row.label << "\"";
+  }
+}
+
+// The key reference (F1) lists every row with a label by that label, and what the row's
+// note says beside it; a labelled row without a note would leave its line blank.
+template <typename Context>
+void expectReferenceListsTheTable(std::span<const console::KeyBinding<Context>> table, const console::Screen& page) {
+  for (const console::KeyBinding<Context>& row : table) {
+    if (row.label.empty()) continue;
+    EXPECT_FALSE(row.note.empty()) << "the row of key " << row.key << " (\"" << row.label << "\") has no note";
+    const std::string line = console::fitted(row.label, console::kKeyReferenceLabelWidth) + " " + std::string(row.note);
+    bool listed = false;
+    for (int r = 1; r <= console::kRows; ++r) listed = listed || shownText(page, r).find(line) != std::string::npos;
+    EXPECT_TRUE(listed) << "the key reference has no line \"" << line << "\"";
   }
 }
 
