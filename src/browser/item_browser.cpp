@@ -82,7 +82,7 @@ Next find(BrowserSession& s, KeyCode) {
   con.setColor(7, 9);
   con.clearBottomRows(1);
   con.locate(console::kRows, 1);
-  const std::optional<std::string> typed = con.promptTextOrCancel("Find Item Name");
+  const std::optional<std::string> typed = con.promptText("Find Item Name");
   if (!typed) return Next::kPage;
   if (!typed->empty()) lastFind = *typed;
   if (lastFind.empty()) return Next::kPage;

@@ -106,8 +106,8 @@ KeyCode Console::waitForKey() {
 
 // Reads one line with echo. The line stops at the end of the row, so typing never
 // wraps or scrolls the screen; extended keys and control characters are not text.
-// Esc ends the entry with nothing when it cancels, and is no text either way.
-std::optional<std::string> Console::readLine(EscKey esc) {
+// Esc ends the entry with nothing.
+std::optional<std::string> Console::readLine() {
   std::string line;
   const int room = std::max(0, kColumns + 1 - screen_.column());
   while (true) {
@@ -116,7 +116,7 @@ std::optional<std::string> Console::readLine(EscKey esc) {
       readChar();  // the scan code of an extended key
     } else if (ch == kEnterChar) {
       return line;
-    } else if (ch == kEscChar && esc == EscKey::kCancels) {
+    } else if (ch == kEscChar) {
       return std::nullopt;
     } else if (ch == kBackspace) {
       if (!line.empty()) {
@@ -153,7 +153,7 @@ std::optional<std::int16_t> Console::promptNumber(std::string_view promptText) {
   while (true) {
     printText(promptText);
     printText("? ");
-    const std::optional<std::string> line = readLine(EscKey::kCancels);
+    const std::optional<std::string> line = readLine();
     if (!line || trimmedBlanks(*line).empty()) return std::nullopt;
     const ParsedNumber parsed = parseTypedNumber(*line);
     if (parsed.value) return *parsed.value;
@@ -163,10 +163,10 @@ std::optional<std::int16_t> Console::promptNumber(std::string_view promptText) {
   }
 }
 
-std::optional<std::string> Console::readText(std::string_view promptText, EscKey esc) {
+std::optional<std::string> Console::promptText(std::string_view promptText) {
   printText(promptText);
   printText("? ");
-  const std::optional<std::string> typed = readLine(esc);
+  const std::optional<std::string> typed = readLine();
   if (!typed) return std::nullopt;
   std::string line(trimmedBlanks(*typed));
   // A name typed in double quotes keeps its blanks but loses the quotes.
@@ -174,12 +174,6 @@ std::optional<std::string> Console::readText(std::string_view promptText, EscKey
     line = line.substr(1, line.size() - 2);
   }
   return line;
-}
-
-std::string Console::promptText(std::string_view promptText) { return *readText(promptText, EscKey::kIgnored); }
-
-std::optional<std::string> Console::promptTextOrCancel(std::string_view promptText) {
-  return readText(promptText, EscKey::kCancels);
 }
 
 }  // namespace console

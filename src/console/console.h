@@ -49,18 +49,15 @@ class Console {
   // command may take that for 0. Anything else gets "Redo from start" and the prompt
   // again.
   std::optional<std::int16_t> promptNumber(std::string_view promptText);
-  // As promptNumber, but the trimmed line itself; Esc is no text there.
-  std::string promptText(std::string_view promptText);
-  // As promptText, but Esc at any point gives nothing: the user asked for nothing.
-  std::optional<std::string> promptTextOrCancel(std::string_view promptText);
+  // As promptNumber, but the trimmed line itself, empty or not; Esc at any point gives
+  // nothing, so the command changes nothing.
+  std::optional<std::string> promptText(std::string_view promptText);
 
   // Shows the screen without waiting, so a final message is on the terminal.
   void present() { backend_.present(screen_); }
 
  private:
-  enum class EscKey { kCancels, kIgnored };
-  std::optional<std::string> readLine(EscKey esc);
-  std::optional<std::string> readText(std::string_view promptText, EscKey esc);
+  std::optional<std::string> readLine();
 
   Backend& backend_;
   Screen screen_;

@@ -28,7 +28,8 @@ using app::EditorState;
 Next setSavePath(SheetContext& c, KeyCode) {
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
-  c.state.savePath = c.con.promptText("Enter New Save Path:");
+  // Esc keeps the path; an empty line is the current directory.
+  if (const auto path = c.con.promptText("Enter New Save Path:")) c.state.savePath = *path;
   return Next::kEverything;
 }
 

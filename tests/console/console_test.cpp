@@ -173,10 +173,14 @@ TEST_F(ConsoleTest, TypingStopsAtTheEndOfTheRow) {
   EXPECT_EQ(con.screen().row(), 25);
 }
 
-TEST_F(ConsoleTest, PromptTextTrimsBlanksAndQuotes) {
+TEST_F(ConsoleTest, PromptTextTrimsBlanksAndQuotesAndEscGivesNothing) {
   keys.typeLine("  C:\\SAVES  ").typeLine("\"my games\"");
   EXPECT_EQ(con.promptText("Path:"), "C:\\SAVES");
   EXPECT_EQ(con.promptText("Path:"), "my games");
+  keys.typeLine("");
+  EXPECT_EQ(con.promptText("Path:"), "") << "an empty line is a text too";
+  keys.type("sub\x1b");
+  EXPECT_EQ(con.promptText("Path:"), std::nullopt) << "Esc gives none";
 }
 
 }  // namespace

@@ -149,6 +149,9 @@ TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
   run();
   EXPECT_EQ(state.savePath, "elsewhere");
   EXPECT_EQ(shownRow(1).substr(49, 14), "Path:elsewhere");
+  keys.type("Nother\x1b");
+  run();
+  EXPECT_EQ(state.savePath, "elsewhere") << "Esc keeps the path";
 
   keys.type("H").typeLine("77").type("\x1bS");
   run();
