@@ -67,7 +67,7 @@ const Case kCases[] = {
      [](console::Console& con, app::EditorState& state) { inventory::runInventoryEditor(con, state); },
      listing(inventory::inventoryCommands())},
     {"item browser", scan::kDown,
-     [](console::Console& con, app::EditorState& state) { browser::browseItems(con, state.catalogue, state.itemList, state.current(), data::kItemCount); },
+     [](console::Console& con, app::EditorState& state) { browser::browseItems(con, state.catalogue, state.itemList, state.party.current(), data::kItemCount); },
      listing(browser::browserKeys())},
     {"file chooser", scan::kDown,
      [](console::Console& con, app::EditorState& state) {
