@@ -29,7 +29,7 @@ struct SampleState {
   console::ScriptedBackend keys;
   console::Console con{keys};
   SampleState() {
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     state.catalogue.items.load(sampleDir().path() / "SCENARIO.DBS");
     for (int i = 0; i < data::kMaxPartySize; ++i) state.party.records[static_cast<std::size_t>(i)] = sample::character(0, i + 1);
     state.party.currentIndex = 1;

@@ -21,8 +21,8 @@ std::filesystem::path absoluteForm(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
-data::SaveOutcome notingTheBackup(EditorState& state, data::SaveOutcome outcome) {
-  if (!outcome.backup.empty()) state.backupsMade[absoluteForm(state.saveFile->path())] = outcome.backup;
+data::SaveOutcome notingTheBackup(OpenSavedGame& game, data::SaveOutcome outcome) {
+  if (!outcome.backup.empty()) game.backupsMade[absoluteForm(game.saveFile->path())] = outcome.backup;
   return outcome;
 }
 
@@ -40,19 +40,23 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
   return console::findCaseBlind(path).value_or(path);
 }
 
-std::string EditorState::saveFileSpelling() const {
+std::string OpenSavedGame::saveFileSpelling() const {
   const bool typedStillNamesIt = !typedSaveFileName.empty() && console::toUpper(typedSaveFileName) == saveFileName;
   return typedStillNamesIt ? typedSaveFileName : saveFileName;
 }
 
-std::filesystem::path EditorState::saveGamePath() const { return savedGamePathIn(savePath, saveFileSpelling()); }
-
-void setSaveFileName(EditorState& state, std::string_view name) {
-  state.typedSaveFileName = std::string(name);
-  state.saveFileName = console::toUpper(name);
+std::filesystem::path OpenSavedGame::saveGamePath() const {
+  return savedGamePathIn(savePath, saveFileSpelling());
 }
 
-void loadCharacters(EditorState& state) { openSavedGame(state, state.saveGamePath(), state.party.partySize); }
+void setSaveFileName(EditorState& state, std::string_view name) {
+  state.savedGame.typedSaveFileName = std::string(name);
+  state.savedGame.saveFileName = console::toUpper(name);
+}
+
+void loadCharacters(EditorState& state) {
+  openSavedGame(state, state.savedGame.saveGamePath(), state.party.partySize);
+}
 
 void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize) {
   // SCENARIO.DBS picked as a saved game would have its last bytes taken for a party,
@@ -60,35 +64,40 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   const bool dataFile = data::isDataFileNotSavedGame(path);
   data::SaveFile file = data::SaveFile::load(path, partySize, state.party.records, *state.fileCalls,
                                              dataFile ? data::OpenFor::kReadingOnly : data::OpenFor::kSaving);
-  if (state.backupBeforeFirstSave) file.keepBackups(!state.backupsMade.contains(absoluteForm(file.path())));
-  state.saveFile.emplace(std::move(file));
-  if (state.saveFile->readOnly()) {
+  OpenSavedGame& game = state.savedGame;
+  if (game.backupBeforeFirstSave) file.keepBackups(!game.backupsMade.contains(absoluteForm(file.path())));
+  game.saveFile.emplace(std::move(file));
+  if (game.saveFile->readOnly()) {
     const std::string why =
         dataFile ? " is a data file, not a saved game: read-only." : " is read-only: edits cannot be saved.";
-    const std::string readOnly = '"' + state.saveFile->path().string() + '"' + why;
+    const std::string readOnly = '"' + game.saveFile->path().string() + '"' + why;
     state.notice = state.notice.empty() ? readOnly : readOnly + " " + state.notice;
   }
 }
 
 data::SaveOutcome saveCharacters(EditorState& state, const data::CopyProgress& progress) {
-  if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->save(state.party.records, progress));
+  OpenSavedGame& game = state.savedGame;
+  if (!game.saveFile) return noSavedGame();
+  return notingTheBackup(game, game.saveFile->save(state.party.records, progress));
 }
 
 data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress) {
-  if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->saveAsChecked(state.party.records, progress));
+  OpenSavedGame& game = state.savedGame;
+  if (!game.saveFile) return noSavedGame();
+  return notingTheBackup(game, game.saveFile->saveAsChecked(state.party.records, progress));
 }
 
 data::SaveOutcome saveCharactersOver(EditorState& state, const data::CopyProgress& progress) {
-  if (!state.saveFile) return noSavedGame();
-  return notingTheBackup(state, state.saveFile->saveOver(state.party.records, progress));
+  OpenSavedGame& game = state.savedGame;
+  if (!game.saveFile) return noSavedGame();
+  return notingTheBackup(game, game.saveFile->saveOver(state.party.records, progress));
 }
 
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state) {
-  if (!state.saveFile || !state.backupBeforeFirstSave) return std::nullopt;
-  const auto kept = state.backupsMade.find(absoluteForm(state.saveFile->path()));
-  if (kept == state.backupsMade.end()) return std::nullopt;
+  const OpenSavedGame& game = state.savedGame;
+  if (!game.saveFile || !game.backupBeforeFirstSave) return std::nullopt;
+  const auto kept = game.backupsMade.find(absoluteForm(game.saveFile->path()));
+  if (kept == game.backupsMade.end()) return std::nullopt;
   return kept->second;
 }
 

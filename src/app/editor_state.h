@@ -1,4 +1,5 @@
-// The one program-wide state record, alive for the whole run, and the party's records.
+// The one program-wide state record, alive for the whole run, made of named parts: the
+// party, the open saved game, the item catalogue, the item-list and chooser views, the inventory cursor.
 #pragma once
 
 #include <array>
@@ -37,6 +38,35 @@ struct Party {
   void previousCharacter() {
     if (currentIndex > 1) --currentIndex;
   }
+};
+
+// The saved game: where it is and what it is called, the file opened by the last load,
+// and the copies kept of each game before the run first writes to it.
+struct OpenSavedGame {
+  std::string savePath;      // as typed; empty means the current directory
+  std::string saveFileName;  // as given on the command line or chosen, upper case
+  // The same name as typed, before upper-casing: the file looked for is this spelling
+  // first, so that game1.dbs is edited when GAME1.DBS stands beside it. Used only
+  // while it still upper-cases to saveFileName.
+  std::string typedSaveFileName;
+  // The saved game opened by the last load; saves go there.
+  std::optional<data::SaveFile> saveFile;
+  // Each saved game is copied to V7BACKUP beside it before the run first writes to it;
+  // off with --no-backup.
+  bool backupBeforeFirstSave = true;
+  // The copy kept this run of each saved game, by the game's absolute path: a reload of
+  // the same game must not make the edited file its run's copy.
+  std::map<std::filesystem::path, std::filesystem::path> backupsMade;
+
+  // Where record 1 starts in the saved game opened by the last load (0 before any).
+  std::int64_t recordsOffset() const { return saveFile ? saveFile->recordsOffset() : 0; }
+
+  // The path of the saved game named by savePath and saveFileName; a console::FileError
+  // when savePath leads out of the current directory.
+  std::filesystem::path saveGamePath() const;
+  // The saved game's name as given, for a load of the same game again: the spelling
+  // typed while it still names it, else saveFileName.
+  std::string saveFileSpelling() const;
 };
 
 // The inventory editor's cursor, the slot it last left and its debug display; kept
@@ -79,41 +109,18 @@ struct ChooserView {
 
 struct EditorState {
   Party party;
-  std::string savePath;      // as typed; empty means the current directory
-  std::string saveFileName;  // as given on the command line or chosen, upper case
-  // The same name as typed, before upper-casing: the file looked for is this spelling
-  // first, so that game1.dbs is edited when GAME1.DBS stands beside it. Used only
-  // while it still upper-cases to saveFileName.
-  std::string typedSaveFileName;
+  OpenSavedGame savedGame;
   std::string versionText{kVersion};
   InventoryCursor inventoryCursor;
   ItemCatalogue catalogue;
   ItemListView itemList;
   ChooserView chooserView;
 
-  // The saved game opened by the last load; saves go there.
-  std::optional<data::SaveFile> saveFile;
-  // Each saved game is copied to V7BACKUP beside it before the run first writes to it;
-  // off with --no-backup.
-  bool backupBeforeFirstSave = true;
-  // The copy kept this run of each saved game, by the game's absolute path: a reload of
-  // the same game must not make the edited file its run's copy.
-  std::map<std::filesystem::path, std::filesystem::path> backupsMade;
   // The system calls every file is read and written with; tests put in failing ones.
   console::FileCalls* fileCalls = &console::systemFileCalls();
 
   // A one-line message for the user, shown on row 25 under the next sheet drawn.
   std::string notice;
-
-  // Where record 1 starts in the saved game opened by the last load (0 before any).
-  std::int64_t recordsOffset() const { return saveFile ? saveFile->recordsOffset() : 0; }
-
-  // The path of the saved game named by savePath and saveFileName; a console::FileError
-  // when savePath leads out of the current directory.
-  std::filesystem::path saveGamePath() const;
-  // The saved game's name as given, for a load of the same game again: the spelling
-  // typed while it still names it, else saveFileName.
-  std::string saveFileSpelling() const;
 
   // The order the item lists run in now.
   ItemOrder itemOrder() const { return catalogue.order(itemList); }

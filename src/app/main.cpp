@@ -238,7 +238,7 @@ int main(int argc, char** argv) {
   if (line.backups) return app::printBackupList(std::cout, std::cerr, savedGamePath(line.tail()), line.partySize);
 
   app::EditorState state;
-  state.backupBeforeFirstSave = line.backup;
+  state.savedGame.backupBeforeFirstSave = line.backup;
   state.party.partySize = static_cast<std::int16_t>(line.partySize);
   app::takeSaveFileName(state, line.tail());  // keeps the spelling typed for the lookup
 

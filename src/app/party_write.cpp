@@ -46,13 +46,13 @@ void printNotSaved(std::ostream& err, std::string why, data::FileState state) {
 }  // namespace
 
 void loadForWrite(EditorState& state, const std::string& saveFile, const PartyWriteOptions& options) {
-  state.backupBeforeFirstSave = options.backup;
+  state.savedGame.backupBeforeFirstSave = options.backup;
   loadGame(state, saveFile, options.partySize);
 }
 
 int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const PartyWriteOptions& options,
                      std::ostream& out, std::ostream& err) {
-  const std::filesystem::path path = state.saveFile->path();
+  const std::filesystem::path path = state.savedGame.saveFile->path();
   if (options.dryRun) {
     printChanges(out, diffParties(partyReportOf(path, partyOf(state.party.records, state.party.partySize)),
                                   partyReportOf(path, partyOf(edited, state.party.partySize))));

@@ -27,8 +27,8 @@ std::string declined(const SaveCheck& check) {
 }  // namespace
 
 SaveCheck checkSave(const EditorState& state) {
-  if (!state.saveFile) return refused("no saved game is open");
-  const data::SaveFile& file = *state.saveFile;
+  if (!state.savedGame.saveFile) return refused("no saved game is open");
+  const data::SaveFile& file = *state.savedGame.saveFile;
   if (file.readOnly()) return refused(quoted(file.path()) + " is read-only");
   data::DiskChange change = data::DiskChange::kNone;
   try {
@@ -56,21 +56,23 @@ data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool
 
 void loadGame(EditorState& state, std::string_view name, int partySize) {
   const std::string given(name);  // name may be a view of the state's own name
-  openSavedGame(state, savedGamePathIn(state.savePath, given), partySize);
+  openSavedGame(state, savedGamePathIn(state.savedGame.savePath, given), partySize);
   setSaveFileName(state, given);
   state.party.partySize = static_cast<std::int16_t>(partySize);
   state.party.currentIndex = 1;
 }
 
 bool hasUnsavedChanges(const EditorState& state) {
-  return state.saveFile && !state.saveFile->holds(state.party.records);
+  return state.savedGame.saveFile && !state.savedGame.saveFile->holds(state.party.records);
 }
 
-bool isReadOnly(const EditorState& state) { return state.saveFile && state.saveFile->readOnly(); }
+bool isReadOnly(const EditorState& state) {
+  return state.savedGame.saveFile && state.savedGame.saveFile->readOnly();
+}
 
 std::string lossOfUnsavedChangesQuestion(const EditorState& state) {
   if (!hasUnsavedChanges(state)) return "";
-  return "Unsaved changes to " + state.saveFileName + " will be lost. Load anyway? (Y/N) ";
+  return "Unsaved changes to " + state.savedGame.saveFileName + " will be lost. Load anyway? (Y/N) ";
 }
 
 }  // namespace app

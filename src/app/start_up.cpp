@@ -53,8 +53,8 @@ bool holdsScenario(const fs::path& directory) {
 
 // The saved game's directory when the name given leads out of the current one.
 std::optional<fs::path> otherGameDirectory(const EditorState& state) {
-  if (state.saveFileName.empty()) return std::nullopt;
-  const fs::path directory = state.saveGamePath().parent_path();
+  if (state.savedGame.saveFileName.empty()) return std::nullopt;
+  const fs::path directory = state.savedGame.saveGamePath().parent_path();
   std::error_code error;
   if (directory.empty() || fs::equivalent(directory, ".", error)) return std::nullopt;
   return directory;
@@ -100,7 +100,7 @@ void startUp(console::Console& con, EditorState& state) {
 
   // Without a name on the command line the user picks one, and may pick again when it
   // cannot be loaded; Esc there ends the program.
-  if (state.saveFileName.empty()) {
+  if (state.savedGame.saveFileName.empty()) {
     chooser::chooseAtStartUp(con, state);
   } else {
     loadCharacters(state);

@@ -106,7 +106,7 @@ SaveFileNames listSaveFiles(const fs::path& directory, std::string_view fileMask
 std::optional<fs::path> saveDirectory(std::string_view savePath) { return console::directoryWithinCurrent(savePath); }
 
 SaveFileNames buildSaveFileList(const app::EditorState& state) {
-  const auto directory = saveDirectory(state.savePath);
+  const auto directory = saveDirectory(state.savedGame.savePath);
   if (!directory) return {};
   return listSaveFiles(*directory, state.chooserView.fileMask, *state.fileCalls);
 }

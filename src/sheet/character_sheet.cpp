@@ -71,12 +71,12 @@ constexpr int kReadOnlyMarkColumn = 15;
 
 // Beside a file whose name differs only in case the upper-case name would fit both, so
 // the open file is named as it is on disk.
-std::string titleFileName(const app::EditorState& state) {
-  if (!state.saveFile || !console::hasCaseTwin(state.saveFile->path())) return state.saveFileName;
-  const std::string onDisk = state.saveFile->path().filename().string();
+std::string titleFileName(const app::OpenSavedGame& game) {
+  if (!game.saveFile || !console::hasCaseTwin(game.saveFile->path())) return game.saveFileName;
+  const std::string onDisk = game.saveFile->path().filename().string();
   const std::string upper = console::toUpper(onDisk);
-  if (!state.saveFileName.ends_with(upper)) return onDisk;
-  return state.saveFileName.substr(0, state.saveFileName.size() - upper.size()) + onDisk;
+  if (!game.saveFileName.ends_with(upper)) return onDisk;
+  return game.saveFileName.substr(0, game.saveFileName.size() - upper.size()) + onDisk;
 }
 
 void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
@@ -94,11 +94,11 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
   // unsaved changes follows the name within that room.
   const std::string_view unsaved = app::hasUnsavedChanges(state) ? app::kUnsavedMark : "";
   const std::size_t room = titleCellsUpTo(con, 49);
-  con.printText(console::shortenedFromLeft(titleFileName(state), room > unsaved.size() ? room - unsaved.size() : 0));
+  con.printText(console::shortenedFromLeft(titleFileName(state.savedGame), room > unsaved.size() ? room - unsaved.size() : 0));
   con.printText(unsaved);
   con.tabTo(50);
   con.printText("Path:");
-  con.printText(console::shortenedFromLeft(state.savePath, titleCellsUpTo(con, console::kColumns)), true);
+  con.printText(console::shortenedFromLeft(state.savedGame.savePath, titleCellsUpTo(con, console::kColumns)), true);
 }
 
 void drawIdentity(Console& con, const CharacterRecord& c) {

@@ -58,8 +58,8 @@ std::string shownCopyName(const std::filesystem::path& copy) {
 // before the first save (which may take long) is asked about the same way.
 data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
   std::string label = "Keeping a copy of the saved game: ";
-  if (state.saveFile) {
-    label = "Keeping a copy of " + shownName(state.saveFile->path().filename()) + " in " +
+  if (state.savedGame.saveFile) {
+    label = "Keeping a copy of " + shownName(state.savedGame.saveFile->path().filename()) + " in " +
             std::string(data::kBackupFolderName) + ": ";
   }
   console::ProgressRow progress(con, label);

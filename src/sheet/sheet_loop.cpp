@@ -29,7 +29,7 @@ Next setSavePath(SheetContext& c, KeyCode) {
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
   // Esc keeps the path; an empty line is the current directory.
-  if (const auto path = c.con.promptText("Enter New Save Path:")) c.state.savePath = *path;
+  if (const auto path = c.con.promptText("Enter New Save Path:")) c.state.savedGame.savePath = *path;
   return Next::kEverything;
 }
 
@@ -44,7 +44,7 @@ Next setPartySize(SheetContext& c, KeyCode) {
   if (size < 1 || size > data::kMaxPartySize) return Next::kEverything;
   if (!chooser::agreesToLoseUnsavedChanges(c.con, state)) return Next::kEverything;
   try {
-    app::loadGame(state, state.saveFileSpelling(), size);
+    app::loadGame(state, state.savedGame.saveFileSpelling(), size);
   } catch (const console::FileError& error) {
     state.notice = std::string("Party size kept: ") + error.what();
   }

@@ -22,7 +22,7 @@ class BackupPerRun : public ::testing::Test {
   void SetUp() override { sample::writeSampleGame(dir); }
 
   void loadAndEdit(const fs::path& game, std::int16_t hitPoints) {
-    state.saveFileName = game.string();
+    state.savedGame.saveFileName = game.string();
     loadCharacters(state);
     state.party.records[0].setWord(data::offset::kHitPoints, hitPoints);
   }
@@ -69,7 +69,7 @@ TEST_F(BackupPerRun, AnotherGameGetsItsOwnBackup) {
 }
 
 TEST_F(BackupPerRun, NoneWhenTurnedOff) {
-  state.backupBeforeFirstSave = false;
+  state.savedGame.backupBeforeFirstSave = false;
   loadAndEdit(game1, 101);
   ASSERT_TRUE(saveCharacters(state).saved);
   EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));

@@ -31,8 +31,8 @@ struct LoadedGame {
     fs::current_path(temp.path());  // a save path lies within the current directory
     writeFileBytes(game, original);
     state.fileCalls = &calls;
-    state.backupBeforeFirstSave = false;
-    state.savePath = temp.path().string();
+    state.savedGame.backupBeforeFirstSave = false;
+    state.savedGame.savePath = temp.path().string();
     loadGame(state, "GAME1.DBS", 4);
   }
 
@@ -119,18 +119,18 @@ TEST(SaveService, ALoadThatFailsChangesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_THROW(loadGame(state, c.file, c.partySize), console::FileError);
-    EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+    EXPECT_EQ(state.savedGame.saveFileName, "GAME1.DBS");
     EXPECT_EQ(state.party.partySize, 4);
     EXPECT_EQ(state.party.currentIndex, 3);
     EXPECT_EQ(state.party.records, before);
-    EXPECT_EQ(state.saveFile->path(), g.game);
+    EXPECT_EQ(state.savedGame.saveFile->path(), g.game);
   }
   writeFileBytes(g.temp.path() / "two.dbs", patternedBytes(1168, 5));
   loadGame(state, "two.dbs", 2);
-  EXPECT_EQ(state.saveFileName, "TWO.DBS");
+  EXPECT_EQ(state.savedGame.saveFileName, "TWO.DBS");
   EXPECT_EQ(state.party.partySize, 2);
   EXPECT_EQ(state.party.currentIndex, 1);
-  EXPECT_EQ(state.saveFile->path(), g.temp.path() / "two.dbs");
+  EXPECT_EQ(state.savedGame.saveFile->path(), g.temp.path() / "two.dbs");
 }
 
 TEST(SaveService, UnsavedChangesAreTheRecordsThatDifferFromThoseLoadedOrSaved) {

@@ -51,10 +51,10 @@ class StartUpTest : public ::testing::Test {
 TEST_F(StartUpTest, NamesAreFoundWhateverTheirCase) {
   fs::rename("SCENARIO.DBS", "scenario.dbs");
   startWith("  camp3.DBS ");
-  EXPECT_EQ(state.saveFileName, "CAMP3.DBS");
+  EXPECT_EQ(state.savedGame.saveFileName, "CAMP3.DBS");
   EXPECT_EQ(state.party.currentIndex, 1);
   EXPECT_EQ(state.party.partySize, 4);
-  EXPECT_EQ(state.recordsOffset(), 0);
+  EXPECT_EQ(state.savedGame.recordsOffset(), 0);
   EXPECT_EQ(state.party.records[0], sample::character(2, 1));
   EXPECT_EQ(shownRow(1).substr(25 - 1, 20), "Saved Game:CAMP3.DBS");
   EXPECT_EQ(shownRow(25), std::string(80, ' ')) << "SCENARIO.DBS was found";
@@ -70,7 +70,7 @@ TEST_F(StartUpTest, AMissingItemDatabaseIsToldOnTheSheet) {
 
 TEST_F(StartUpTest, AMissingExtraDatabaseIsToldOnRow15) {
   fs::remove("ItemOthr.DB");
-  state.saveFileName = "NOSUCH.DBS";
+  state.savedGame.saveFileName = "NOSUCH.DBS";
   EXPECT_THROW(startUp(con, state), console::FileError);
   EXPECT_EQ(con.screen().rowText(15, 1, 37), "No Special Database, No Extra Entries");
 }
@@ -144,7 +144,7 @@ TEST_F(StartUpTest, DatabasesThatAreNoRegularFilesCountAsMissing) {
       EXPECT_FALSE(state.catalogue.extraItems.entry(sample::item::kMooncalfCharm));
       // Seen only for a moment before the sheet, so looked at where no sheet follows.
       state = EditorState{};
-      state.saveFileName = "NOSUCH.DBS";
+      state.savedGame.saveFileName = "NOSUCH.DBS";
       EXPECT_THROW(startUp(con, state), console::FileError);
       EXPECT_EQ(con.screen().rowText(15, 1, 37), "No Special Database, No Extra Entries");
     } else {
@@ -237,14 +237,14 @@ TEST_F(StartUpTest, TheGamesOwnFilesOpenReadOnly) {
     state = EditorState{};
     keys = console::ScriptedBackend{};
     startWith(c.name);
-    ASSERT_TRUE(state.saveFile.has_value());
-    EXPECT_EQ(state.saveFile->readOnly(), c.readOnly);
+    ASSERT_TRUE(state.savedGame.saveFile.has_value());
+    EXPECT_EQ(state.savedGame.saveFile->readOnly(), c.readOnly);
     const bool told = shownRow(25).find("is a data file, not a saved game: read-only.") != std::string::npos;
     EXPECT_EQ(told, c.readOnly) << shownRow(25);
-    const auto before = test_support::readFileBytes(state.saveFile->path());
+    const auto before = test_support::readFileBytes(state.savedGame.saveFile->path());
     state.party.records[0].bytes[24] ^= 0xFF;
     EXPECT_EQ(saveCharacters(state).saved, !c.readOnly);
-    EXPECT_EQ(test_support::readFileBytes(state.saveFile->path()) == before, c.readOnly);
+    EXPECT_EQ(test_support::readFileBytes(state.savedGame.saveFile->path()) == before, c.readOnly);
   }
 }
 

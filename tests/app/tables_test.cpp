@@ -64,7 +64,7 @@ TEST(StartUp, CommandLineNameIsTrimmedAndUpperCased) {
   const auto nameFrom = [](std::string_view commandTail) {
     EditorState state;
     takeSaveFileName(state, commandTail);
-    return state.saveFileName;
+    return state.savedGame.saveFileName;
   };
   EXPECT_EQ(nameFrom("   "), "");
   EXPECT_EQ(nameFrom(" saves/game 1.dbs "), "SAVES/GAME 1.DBS");

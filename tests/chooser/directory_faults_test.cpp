@@ -71,7 +71,7 @@ class DirectoryFaults : public ::testing::Test {
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(".")) ++entries;
     game = test_support::readFileBytes("GAME1.DBS");
     state.fileCalls = &calls;
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     app::loadCharacters(state);
     state.party.currentIndex = 3;
     state.party.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
@@ -80,7 +80,7 @@ class DirectoryFaults : public ::testing::Test {
   void TearDown() override { fs::current_path(previous); }
 
   void expectNothingLost() {
-    EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+    EXPECT_EQ(state.savedGame.saveFileName, "GAME1.DBS");
     EXPECT_EQ(state.chooserView.fileMask, "*.dbs");
     EXPECT_EQ(state.party.records, edited);
     EXPECT_EQ(state.party.currentIndex, 3);

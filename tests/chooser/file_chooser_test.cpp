@@ -208,7 +208,7 @@ TEST_F(ChooserTest, ALongNameIsCutOnScreenAndPickedWhole) {
   EXPECT_EQ(names[0].diskName, "my long save name.dbs");
   keys.press(console::ordinaryKey(13));
   chooseAtStartUp(con, state);
-  EXPECT_EQ(state.saveGamePath().filename(), "my long save name.dbs");
+  EXPECT_EQ(state.savedGame.saveGamePath().filename(), "my long save name.dbs");
 }
 
 // Names on disk are UTF-8 bytes, and any byte but "/" may stand in one; the screen gets
@@ -253,7 +253,7 @@ TEST_F(StartUpChooserTest, TheExplanatoryTextStandsBesideTheList) {
   make({"GAME1.DBS"});
   keys.press(console::ordinaryKey(13));
   chooseAtStartUp(con, state);
-  EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+  EXPECT_EQ(state.savedGame.saveFileName, "GAME1.DBS");
   const char* const expected[] = {
       "Choose Save Game File:",    "Tab Switches *.* <> *.dbs", "While in *.dbs mode, certain",
       ".dbs files are excluded to", "escape confusion and to ",  "protect the innocent...",
@@ -306,8 +306,8 @@ TEST_F(StartUpChooserTest, PicksTheRealNameOnDisk) {
     for (int i = 0; i < c.downs; ++i) keys.pressExtended(scan::kDown);
     keys.press(console::ordinaryKey(13));
     chooseAtStartUp(con, fresh);
-    EXPECT_EQ(fresh.saveFileName, "CAMP3.DBS");
-    EXPECT_EQ(fresh.saveGamePath().filename(), c.diskName);
+    EXPECT_EQ(fresh.savedGame.saveFileName, "CAMP3.DBS");
+    EXPECT_EQ(fresh.savedGame.saveGamePath().filename(), c.diskName);
     app::loadCharacters(fresh);
     EXPECT_EQ(fresh.party.records[0], sample::character(c.game, 1));
     fs::current_path(temp.path());
@@ -324,7 +324,7 @@ TEST_F(StartUpChooserTest, EscClearsTheScreenAndEndsTouchingNothing) {
   EXPECT_EQ(end->message, "");
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(con.screen().rowText(row), std::string(80, ' ')) << row;
   EXPECT_EQ(fs::last_write_time("GAME1.DBS"), before);
-  EXPECT_TRUE(state.saveFileName.empty());
+  EXPECT_TRUE(state.savedGame.saveFileName.empty());
 }
 
 TEST_F(StartUpChooserTest, NothingToChooseEndsWithNoFiles) {
@@ -402,7 +402,7 @@ TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedSaysWhyAndListsAgain) {
         const auto end = endOf([&] { chooseAtStartUp(con, state); });
         ASSERT_TRUE(end.has_value());
         EXPECT_EQ(end->exitCode, 0);
-        EXPECT_FALSE(state.saveFile.has_value());
+        EXPECT_FALSE(state.savedGame.saveFile.has_value());
         // The screen as Esc found it: the reason under the list, the refused name lit.
         const console::Screen& atEsc = keys.shown();
         EXPECT_TRUE(atEsc.rowText(23).starts_with(c.reason)) << atEsc.rowText(23);
@@ -420,7 +420,7 @@ class SheetChooserTest : public ChooserTest {
   void SetUp() override {
     ChooserTest::SetUp();
     sample::writeSampleGame(".");
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     app::loadCharacters(state);
     state.party.currentIndex = 3;
   }
@@ -436,7 +436,7 @@ TEST_F(SheetChooserTest, FPicksAnotherFileAndLoadsItFromTheTop) {
   // CAMP3.DBS, GAME1.DBS, QUEST2.DBS: the third.
   keys.pressExtended(scan::kDown).pressExtended(scan::kDown).press(console::ordinaryKey(13));
   pressF();
-  EXPECT_EQ(state.saveFileName, "QUEST2.DBS");
+  EXPECT_EQ(state.savedGame.saveFileName, "QUEST2.DBS");
   EXPECT_EQ(state.party.currentIndex, 1);
   EXPECT_EQ(state.party.records[0], sample::character(1, 1));
   EXPECT_EQ(state.party.records[3], sample::character(1, 4));
@@ -448,7 +448,7 @@ TEST_F(SheetChooserTest, EscAfterFKeepsFileRecordsAndCharacter) {
   const data::PartyRecords before = state.party.records;
   keys.pressExtended(scan::kDown).press(console::ordinaryKey(27));
   pressF();
-  EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+  EXPECT_EQ(state.savedGame.saveFileName, "GAME1.DBS");
   EXPECT_EQ(state.party.currentIndex, 3);
   EXPECT_EQ(state.party.records, before);
 }
@@ -475,14 +475,14 @@ TEST_F(SheetChooserTest, NothingToChooseFromTheSheetKeepsTheEdits) {
     SCOPED_TRACE(c.what);
     state.party.records[2].bytes[0] ^= 0xFF;  // an unsaved edit
     const data::PartyRecords before = state.party.records;
-    state.savePath = c.savePath;
+    state.savedGame.savePath = c.savePath;
     state.chooserView.fileMask = c.mask;
     for (const auto& key : c.keys) keys.press(key);
     EXPECT_NO_THROW(pressF());
     EXPECT_TRUE(keys.exhausted());
     EXPECT_EQ(state.notice, "No files");
     EXPECT_EQ(state.chooserView.fileMask, c.maskAfter) << "the next F must still reach a mode with files";
-    EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+    EXPECT_EQ(state.savedGame.saveFileName, "GAME1.DBS");
     EXPECT_EQ(state.party.currentIndex, 3);
     EXPECT_EQ(state.party.records, before);
     state.notice.clear();
@@ -509,7 +509,7 @@ TEST_F(SheetChooserTest, ALoadOverUnsavedEditsAsksFirst) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     state = app::EditorState{};
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     app::loadCharacters(state);
     state.party.currentIndex = 3;
     if (c.edited) state.party.records[2].bytes[24] ^= 0xFF;
@@ -525,7 +525,7 @@ TEST_F(SheetChooserTest, ALoadOverUnsavedEditsAsksFirst) {
     EXPECT_TRUE(keys.exhausted());
     EXPECT_EQ(keys.shown().rowText(23).starts_with(question), *c.answer != '\0') << keys.shown().rowText(23);
     const int game = c.loads && c.command == 'F' ? 1 : 0;
-    EXPECT_EQ(state.saveFileName, game == 1 ? "QUEST2.DBS" : "GAME1.DBS");
+    EXPECT_EQ(state.savedGame.saveFileName, game == 1 ? "QUEST2.DBS" : "GAME1.DBS");
     EXPECT_EQ(state.party.currentIndex, c.loads ? 1 : 3);
     EXPECT_EQ(state.party.records[2], c.loads ? sample::character(game, 3) : before[2]);
     EXPECT_EQ(app::hasUnsavedChanges(state), !c.loads);
@@ -537,7 +537,7 @@ TEST_F(SheetChooserTest, AFileThatCannotBeLoadedKeepsTheOpenOne) {
   const data::PartyRecords before = state.party.records;
   keys.press(console::ordinaryKey(13));
   pressF();
-  EXPECT_EQ(state.saveFileName, "GAME1.DBS");
+  EXPECT_EQ(state.savedGame.saveFileName, "GAME1.DBS");
   EXPECT_EQ(state.party.currentIndex, 3);
   EXPECT_EQ(state.party.records, before);
   EXPECT_NE(state.notice.find("AAA.DBS"), std::string::npos) << state.notice;

@@ -206,11 +206,11 @@ TEST_F(SaveDirectoryTest, TheSavePathNamesADirectoryWithinTheCurrentOne) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("savePath \"") + c.savePath + "\"");
     app::EditorState state;
-    state.savePath = c.savePath;
+    state.savedGame.savePath = c.savePath;
     EXPECT_EQ(listedNames(buildSaveFileList(state)), c.listed);
   }
   app::EditorState full;
-  full.savePath = (fs::current_path() / "Saves").string();
+  full.savedGame.savePath = (fs::current_path() / "Saves").string();
   EXPECT_EQ(listedNames(buildSaveFileList(full)), std::vector<std::string>{"GAME1.DBS"})
       << "a full path to a directory within";
 }
@@ -229,16 +229,16 @@ TEST_F(SaveDirectoryTest, TheLoadPathKeepsToTheCurrentDirectory) {
   for (const Case& c : outside) {
     SCOPED_TRACE(std::string(c.savePath) + " + " + c.file);
     app::EditorState state;
-    state.savePath = c.savePath;
+    state.savedGame.savePath = c.savePath;
     app::setSaveFileName(state, c.file);
-    EXPECT_THROW(state.saveGamePath(), console::FileError);
+    EXPECT_THROW(state.savedGame.saveGamePath(), console::FileError);
     EXPECT_THROW(app::loadCharacters(state), console::FileError);
-    EXPECT_FALSE(state.saveFile);
+    EXPECT_FALSE(state.savedGame.saveFile);
   }
   app::EditorState inside;
-  inside.savePath = "inlink";
+  inside.savedGame.savePath = "inlink";
   app::setSaveFileName(inside, "game1.dbs");
-  EXPECT_EQ(inside.saveGamePath(), fs::path("inlink/GAME1.DBS"));
+  EXPECT_EQ(inside.savedGame.saveGamePath(), fs::path("inlink/GAME1.DBS"));
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ class Party {
     writeFileBytes(game1, original1);
     writeFileBytes(game2, original2);
     state.fileCalls = &calls;
-    state.backupBeforeFirstSave = backup;
-    state.saveFileName = game1.string();
+    state.savedGame.backupBeforeFirstSave = backup;
+    state.savedGame.saveFileName = game1.string();
     app::loadCharacters(state);
     state.party.records[0].setWord(offset::kHitPoints, 999);
     state.party.records[3].setWord(offset::kHitPoints, 7);
@@ -103,7 +103,7 @@ TEST(SavedGameLoadFaults, KeepTheGameLoadedAndItsEdits) {
     SCOPED_TRACE(c.name);
     Party p;
     c.fault(p.calls);
-    p.state.saveFileName = p.game2.string();
+    p.state.savedGame.saveFileName = p.game2.string();
     try {
       app::loadCharacters(p.state);
       ADD_FAILURE() << "loaded";
@@ -111,8 +111,8 @@ TEST(SavedGameLoadFaults, KeepTheGameLoadedAndItsEdits) {
       EXPECT_TRUE(says(error.what(), c.says)) << error.what();
     }
     EXPECT_EQ(p.state.party.records, p.edited);
-    ASSERT_TRUE(p.state.saveFile);
-    EXPECT_EQ(p.state.saveFile->path(), p.game1);
+    ASSERT_TRUE(p.state.savedGame.saveFile);
+    EXPECT_EQ(p.state.savedGame.saveFile->path(), p.game1);
     EXPECT_EQ(readFileBytes(p.game1), p.original1);
     EXPECT_EQ(readFileBytes(p.game2), p.original2);
 

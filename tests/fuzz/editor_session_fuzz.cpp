@@ -349,8 +349,8 @@ void runEvent(Event event, app::EditorState& state, SandboxFileCalls& calls, Wat
     case Event::kFlushesFail: calls.flushesFail = true; return;
     case Event::kNoName: return;  // only before start-up
     default:
-      if (!state.saveFile) return;
-      changeOnDisk(event, state.saveFile->path(), calls);
+      if (!state.savedGame.saveFile) return;
+      changeOnDisk(event, state.savedGame.saveFile->path(), calls);
       watch.takeAfterChange(calls.touched);
   }
 }

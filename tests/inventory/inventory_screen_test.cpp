@@ -75,14 +75,14 @@ TEST_F(InventoryScreen, TheRuleUnderTheHeadingMarksUnsavedChangesAndAReadOnlyGam
     SCOPED_TRACE(c.what);
     state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
     app::openSavedGame(state, dir / "GAME1.DBS", 4);
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     if (c.edited) state.party.records[3].bytes[24] = 9;
     draw();
     const std::size_t dashes = 50 - c.marks.size();
     std::string expected = "∩«Primary" + cp437::toUtf8(cp437::repeated("─", 18)) + "│";
     expected += cp437::toUtf8(cp437::repeated("─", static_cast<int>(dashes))) + c.marks + "─ε";
     EXPECT_EQ(row(2), expected);
-    state.saveFile.reset();  // closed before the calls it was opened with go
+    state.savedGame.saveFile.reset();  // closed before the calls it was opened with go
   }
 }
 

@@ -27,7 +27,7 @@ class CharacterSheetTest : public ::testing::Test {
   void SetUp() override {
     state.party.partySize = 4;
     state.party.currentIndex = 2;
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     CharacterRecord& c = state.party.records[1];
     std::memcpy(c.bytes.data(), "Brannoc", 7);
     c.setByte(data::offset::kRace, 2);
@@ -112,7 +112,7 @@ TEST_F(CharacterSheetTest, UnknownSexRaceAndClassShowNothing) {
 }
 
 TEST_F(CharacterSheetTest, LongFileNameMovesThePathToTheNextRow) {
-  state.saveFileName = "SAVES/LONGDIRECTORY/GAME1.DBS";
+  state.savedGame.saveFileName = "SAVES/LONGDIRECTORY/GAME1.DBS";
   draw();
   EXPECT_EQ(row(1, 25, 64), "Saved Game:SAVES/LONGDIRECTORY/GAME1.DBS");
   // "Path:" went to row 2, column 50, where the rule and the class name overwrite it.

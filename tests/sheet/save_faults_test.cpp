@@ -47,8 +47,8 @@ class Fixture {
   void load() {
     state.fileCalls = &calls;
     // These faults meet the save's own write; those of the backup before it are below.
-    state.backupBeforeFirstSave = backup;
-    state.saveFileName = file.string();
+    state.savedGame.backupBeforeFirstSave = backup;
+    state.savedGame.saveFileName = file.string();
     app::loadCharacters(state);
     state.party.records[0].setWord(data::offset::kHitPoints, 999);
     state.party.records[3].setByte(data::CharacterRecord::attributeOffset(data::Attribute::kStrength), 18);
@@ -280,7 +280,7 @@ TEST(SaveFaults, TheFileWrittenOverIsTheOneLoadedFromThenOn) {
   EXPECT_TRUE(f.keys.exhausted());
   EXPECT_NE(screenText(f.con.screen()).find("Saved, Hit a key"), std::string::npos);
   EXPECT_EQ(test_support::readFileBytes(f.file), f.withEditedRecords(f.other));
-  EXPECT_EQ(f.state.recordsOffset(), static_cast<std::int64_t>(f.other.size() - kPartyBytes));
+  EXPECT_EQ(f.state.savedGame.recordsOffset(), static_cast<std::int64_t>(f.other.size() - kPartyBytes));
 }
 
 // The copy before the first save cannot be made: nothing is written, the bottom rows

@@ -26,7 +26,7 @@ class SheetLoopTest : public ::testing::Test {
  protected:
   void SetUp() override {
     sample::writeSampleGame(dir);
-    state.saveFileName = (dir / "GAME1.DBS").string();
+    state.savedGame.saveFileName = (dir / "GAME1.DBS").string();
     app::loadCharacters(state);
     original = fileBytes();
   }
@@ -79,7 +79,7 @@ TEST_F(SheetLoopTest, BackslashRestoresPointsOfTheCurrentCharacterOnly) {
 
 // The mark of unsaved changes comes with the first edit and goes with the save.
 TEST_F(SheetLoopTest, TheUnsavedMarkLastsUntilTheSave) {
-  const std::string title = "Saved Game:" + state.saveFileName;
+  const std::string title = "Saved Game:" + state.savedGame.saveFileName;
   keys.type("H").typeLine("123");
   run();
   EXPECT_EQ(shownRow(1).substr(24, title.size() + 1), title + "*");
@@ -118,14 +118,14 @@ TEST_F(SheetLoopTest, PartySizeCommand) {
     std::copy_n(original.end() - 584 * c.size, 584, firstOfParty.bytes.begin());
     EXPECT_EQ(state.party.records[0], c.reloaded ? firstOfParty : edited);
     EXPECT_EQ(state.party.currentIndex, c.reloaded ? 1 : 2);
-    EXPECT_EQ(state.recordsOffset(), static_cast<std::int64_t>(original.size()) - 584 * c.size);
+    EXPECT_EQ(state.savedGame.recordsOffset(), static_cast<std::int64_t>(original.size()) - 584 * c.size);
   }
 }
 
 TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
   std::vector<std::uint8_t> shortGame(1500, 7);
   std::ofstream(dir / "SHORT.DBS", std::ios::binary).write(reinterpret_cast<char*>(shortGame.data()), 1500);
-  state.saveFileName = (dir / "SHORT.DBS").string();
+  state.savedGame.saveFileName = (dir / "SHORT.DBS").string();
   state.party.partySize = 2;
   app::loadCharacters(state);
   state.party.records[1].setByte(0, 'Q');
@@ -141,22 +141,22 @@ TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
   // Opened by its short name in its directory, so that the title line has room for a path.
   const fs::path previous = fs::current_path();
   fs::current_path(dir);  // a save path lies within the current directory
-  state.savePath = dir.string();
-  state.saveFileName = "GAME1.DBS";
+  state.savedGame.savePath = dir.string();
+  state.savedGame.saveFileName = "GAME1.DBS";
   app::loadCharacters(state);
 
   keys.type("N").typeLine("elsewhere");
   run();
-  EXPECT_EQ(state.savePath, "elsewhere");
+  EXPECT_EQ(state.savedGame.savePath, "elsewhere");
   EXPECT_EQ(shownRow(1).substr(49, 14), "Path:elsewhere");
   keys.type("Nother\x1b");
   run();
-  EXPECT_EQ(state.savePath, "elsewhere") << "Esc keeps the path";
+  EXPECT_EQ(state.savedGame.savePath, "elsewhere") << "Esc keeps the path";
 
   keys.type("H").typeLine("77").type("\x1bS");
   run();
   const auto after = fileBytes();
-  EXPECT_EQ(after[state.recordsOffset() + data::offset::kHitPoints], 77);
+  EXPECT_EQ(after[state.savedGame.recordsOffset() + data::offset::kHitPoints], 77);
   fs::current_path(previous);
 }
 
@@ -201,7 +201,7 @@ TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
   EXPECT_EQ(test_support::readFileBytes(copies[0].path), original);
   const auto after = fileBytes();
   ASSERT_EQ(after.size(), original.size());
-  const std::size_t hp = state.recordsOffset() + 584 + data::offset::kHitPoints;
+  const std::size_t hp = state.savedGame.recordsOffset() + 584 + data::offset::kHitPoints;
   for (std::size_t i = 0; i < after.size(); ++i) {
     if (i == hp || i == hp + 1 || i == hp + 2 || i == hp + 3) continue;
     ASSERT_EQ(after[i], original[i]) << "byte " << i;
@@ -233,7 +233,7 @@ TEST(SaveAndExit, NamesTheCopyWithControlCharactersEscaped) {
   const fs::path game = temp.path() / "GAME\x1b" "1.DBS";
   test_support::writeFileBytes(game, test_support::patternedBytes(3000, 3));
   app::EditorState state;
-  state.saveFileName = game.string();
+  state.savedGame.saveFileName = game.string();
   app::loadCharacters(state);
   ScriptedBackend keys;
   console::Console con{keys};

@@ -19,8 +19,8 @@ namespace {
 // The screen's rows as text after drawing the sheet for a file name and save path.
 std::vector<std::string> sheetRows(const std::string& saveFileName, const std::string& savePath) {
   app::EditorState state;
-  state.saveFileName = saveFileName;
-  state.savePath = savePath;
+  state.savedGame.saveFileName = saveFileName;
+  state.savedGame.savePath = savePath;
   console::ScriptedBackend keys;
   console::Console con(keys);
   drawSheet(con, state);
@@ -105,7 +105,7 @@ TEST(TitleLine, MarksUnsavedChangesAndAReadOnlyGame) {
     app::EditorState state;
     state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
     app::openSavedGame(state, dir / "GAME1.DBS", 4);
-    state.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = "GAME1.DBS";
     if (c.edited) state.party.records[2].bytes[24] = 9;
     console::ScriptedBackend keys;
     console::Console con(keys);
@@ -115,12 +115,12 @@ TEST(TitleLine, MarksUnsavedChangesAndAReadOnlyGame) {
   // A name that fills its room gives way to the mark from the left.
   app::EditorState state;
   app::openSavedGame(state, dir / "GAME1.DBS", 4);
-  state.saveFileName = nameOfLength(94);
+  state.savedGame.saveFileName = nameOfLength(94);
   state.party.records[0].bytes[24] = 9;
   console::ScriptedBackend keys;
   console::Console con(keys);
   drawSheet(con, state);
-  EXPECT_EQ(con.screen().rowText(1, 36, 80), "..." + state.saveFileName.substr(94 - 90, 42));
+  EXPECT_EQ(con.screen().rowText(1, 36, 80), "..." + state.savedGame.saveFileName.substr(94 - 90, 42));
 }
 
 }  // namespace
