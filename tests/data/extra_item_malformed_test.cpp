@@ -56,8 +56,9 @@ TEST(ExtraItemMalformed, BadRecordsAreSkippedAndTheGoodOnesAroundThemLoad) {
     SCOPED_TRACE(c.name);
     ExtraItemDatabase db;
     // 256 and 512 have a low byte of 0: present all the same.
-    db.loadText(goodRecord(1) + goodRecord(49) + c.bad + goodRecord(51) + goodRecord(256) + goodRecord(512) +
-                goodRecord(570));
+    const SkippedRecords skipped = db.loadText(goodRecord(1) + goodRecord(49) + c.bad + goodRecord(51) +
+                                               goodRecord(256) + goodRecord(512) + goodRecord(570));
+    EXPECT_EQ(skipped.count, 1);
     for (const int item : {1, 49, 51, 256, 512, 570}) EXPECT_EQ(db.entry(item), goodImage(item)) << "item " << item;
     EXPECT_FALSE(db.entry(50));
     for (int item = 2; item < 570; ++item) {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -383,17 +384,33 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
   }
 }
 
-// The copy is no part of a save from a read-only file, which is refused as before.
+// The copy is no part of a save from a read-only file, which is refused as before, by
+// each way of saving, and as read-only before any change on disk is looked at.
 TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
-  Backup b;
-  b.calls.refuseWritingWith = EACCES;
-  b.calls.refusedName = "GAME1.DBS";
-  SaveFile file = b.load();
-  const SaveOutcome outcome = file.save(b.records);
-  EXPECT_FALSE(outcome.saved);
-  EXPECT_FALSE(outcome.backupFailed);
-  EXPECT_NE(outcome.problem.find("is read-only"), std::string::npos) << outcome.problem;
-  EXPECT_FALSE(fs::exists(b.folder));
+  struct Case {
+    const char* name;
+    SaveOutcome (SaveFile::*save)(const PartyRecords&);
+    bool timeChanged;
+  };
+  const Case cases[] = {
+      {"save", &SaveFile::save, false},
+      {"save after a change on disk", &SaveFile::save, true},
+      {"save as checked", &SaveFile::saveAsChecked, false},
+      {"save over", &SaveFile::saveOver, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backup b;
+    b.calls.refuseWritingWith = EACCES;
+    b.calls.refusedName = "GAME1.DBS";
+    SaveFile file = b.load();
+    if (c.timeChanged) fs::last_write_time(b.game, fs::last_write_time(b.game) + std::chrono::seconds(1));
+    const SaveOutcome outcome = (file.*c.save)(b.records);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.backupFailed);
+    EXPECT_NE(outcome.problem.find("is read-only"), std::string::npos) << outcome.problem;
+    EXPECT_FALSE(fs::exists(b.folder));
+  }
 }
 
 }  // namespace

@@ -106,6 +106,30 @@ TEST_F(SaveFileTest, SaveRefusesAFileWhoseLengthChanged) {
   EXPECT_EQ(readFileBytes(path), before);
 }
 
+// Writing over what now stands at the name: a file just long enough for the party takes
+// it whole, one byte shorter is refused and left alone, and no file is told as removed.
+TEST_F(SaveFileTest, SaveOverNeedsAFileAsLongAsTheParty) {
+  for (const std::size_t length : {std::size_t{2336}, std::size_t{2335}}) {
+    SCOPED_TRACE("length " + std::to_string(length));
+    const auto path = writeFile(3000);
+    SaveFile save = SaveFile::load(path, 4, records);
+    const std::vector<std::uint8_t> other(length, 0x5A);
+    test_support::writeFileBytes(dir / "new.tmp", other);
+    fs::rename(dir / "new.tmp", path);
+    for (auto& record : records) record.bytes.fill(0x11);
+    const SaveOutcome outcome = save.saveOver(records);
+    EXPECT_EQ(outcome.saved, length == 2336) << outcome.problem;
+    EXPECT_EQ(readFileBytes(path), length == 2336 ? std::vector<std::uint8_t>(2336, 0x11) : other);
+  }
+  const auto path = writeFile(3000);
+  SaveFile save = SaveFile::load(path, 4, records);
+  fs::remove(path);
+  const SaveOutcome outcome = save.saveOver(records);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_NE(outcome.problem.find(describeChange(DiskChange::kRemoved)), std::string::npos) << outcome.problem;
+  EXPECT_FALSE(fs::exists(path));
+}
+
 // Two saves in a row: the first one's own write is no change on disk to the second.
 TEST_F(SaveFileTest, ASaveIsTheNewStateToCompareWith) {
   const auto path = writeFile(3000);
