@@ -389,14 +389,15 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
 TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
   struct Case {
     const char* name;
-    SaveOutcome (SaveFile::*save)(const PartyRecords&);
+    std::function<SaveOutcome(SaveFile&, const PartyRecords&)> save;
     bool timeChanged;
   };
+  const auto save = [](SaveFile& f, const PartyRecords& r) { return f.save(r); };
   const Case cases[] = {
-      {"save", &SaveFile::save, false},
-      {"save after a change on disk", &SaveFile::save, true},
-      {"save as checked", &SaveFile::saveAsChecked, false},
-      {"save over", &SaveFile::saveOver, false},
+      {"save", save, false},
+      {"save after a change on disk", save, true},
+      {"save as checked", [](SaveFile& f, const PartyRecords& r) { return f.saveAsChecked(r); }, false},
+      {"save over", [](SaveFile& f, const PartyRecords& r) { return f.saveOver(r); }, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -405,7 +406,7 @@ TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
     b.calls.refusedName = "GAME1.DBS";
     SaveFile file = b.load();
     if (c.timeChanged) fs::last_write_time(b.game, fs::last_write_time(b.game) + std::chrono::seconds(1));
-    const SaveOutcome outcome = (file.*c.save)(b.records);
+    const SaveOutcome outcome = c.save(file, b.records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(outcome.backupFailed);
     EXPECT_NE(outcome.problem.find("is read-only"), std::string::npos) << outcome.problem;
