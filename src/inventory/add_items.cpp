@@ -42,7 +42,7 @@ console::Next addItems(InventoryContext& c, console::KeyCode) {
   // The order is read after the picker returns: the user may have switched it there.
   for (const SlotItem& entry : itemRun(firstSlot, endSlot, *chosen, c.state.itemOrder())) {
     // Each slot is written before the next one's question, as the user answers them.
-    setSlotImage(c.state, entry.slot, makeSlotImage(con, c.state, entry.itemNumber));
+    setSlotImage(c.state.party, entry.slot, makeSlotImage(con, c.state.catalogue, entry.itemNumber));
   }
   return console::Next::kEverything;
 }

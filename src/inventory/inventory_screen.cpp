@@ -103,7 +103,7 @@ void drawSlotByte(Console& con, const app::InventoryCursor& cursor, const Invent
 }  // namespace
 
 void drawSlotRow(Console& con, const app::EditorState& state, const InventoryViews& views, int s) {
-  const SlotImage image = slotImageOf(state, s);
+  const SlotImage image = slotImageOf(state.party, s);
   const int n = data::shownItemNumber(data::slotItemNumber(image));
   const std::string& name = state.catalogue.items.itemName(n);
 

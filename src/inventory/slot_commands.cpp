@@ -29,7 +29,7 @@ void setByte(InventoryContext& c, int byteNumber, int value) {
 Next placeItem(InventoryContext& c) {
   const int slot = c.state.inventoryCursor.currentSlot;
   if (const auto chosen = c.pick(c.con, c.state)) {
-    setSlotImage(c.state, slot, makeSlotImage(c.con, c.state, *chosen));
+    setSlotImage(c.state.party, slot, makeSlotImage(c.con, c.state.catalogue, *chosen));
   }
   return Next::kEverything;
 }
@@ -60,7 +60,7 @@ int positionForSlotItem(int itemNumber, const app::ItemOrder& order) {
 }
 
 Next clearSlot(InventoryContext& c, KeyCode) {
-  setSlotImage(c.state, c.state.inventoryCursor.currentSlot, data::SlotImage{});
+  setSlotImage(c.state.party, c.state.inventoryCursor.currentSlot, data::SlotImage{});
   return Next::kEverything;
 }
 
@@ -87,7 +87,7 @@ template Next editShortcutByte<7>(InventoryContext& c, KeyCode key);
 template Next editShortcutByte<8>(InventoryContext& c, KeyCode key);
 
 Next placeItemAtSlotItem(InventoryContext& c, KeyCode) {
-  const int item = data::slotItemNumber(slotImageOf(c.state, c.state.inventoryCursor.currentSlot));
+  const int item = data::slotItemNumber(slotImageOf(c.state.party, c.state.inventoryCursor.currentSlot));
   c.state.itemList.browserPosition =
       static_cast<std::int16_t>(positionForSlotItem(item, c.state.itemOrder()));
   return placeItem(c);
@@ -97,7 +97,7 @@ Next placeItemAtLastPosition(InventoryContext& c, KeyCode) { return placeItem(c)
 
 Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
   app::ItemCatalogue& catalogue = c.state.catalogue;
-  const data::SlotImage image = slotImageOf(c.state, c.state.inventoryCursor.currentSlot);
+  const data::SlotImage image = slotImageOf(c.state.party, c.state.inventoryCursor.currentSlot);
   // The name the screen shows for the slot, so the record reads like the row it came from.
   const std::string& name = catalogue.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
   try {

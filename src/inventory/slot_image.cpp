@@ -70,20 +70,20 @@ SlotImage defaultSlotImage(const data::ItemDatabase& items, int itemNumber) {
   return slot;
 }
 
-SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, int itemNumber) {
-  if (auto stored = offerExtraEntry(con, state.catalogue.extraItems, itemNumber)) return *stored;
-  return defaultSlotImage(state.catalogue.items, itemNumber);
+SlotImage makeSlotImage(console::Console& con, const app::ItemCatalogue& catalogue, int itemNumber) {
+  if (auto stored = offerExtraEntry(con, catalogue.extraItems, itemNumber)) return *stored;
+  return defaultSlotImage(catalogue.items, itemNumber);
 }
 
-SlotImage slotImageOf(const app::EditorState& state, int s) {
-  const auto bytes = state.party.current().slot(s);
+SlotImage slotImageOf(const app::Party& party, int s) {
+  const auto bytes = party.current().slot(s);
   SlotImage image{};
   std::copy(bytes.begin(), bytes.end(), image.begin());
   return image;
 }
 
-void setSlotImage(app::EditorState& state, int s, const SlotImage& image) {
-  std::copy(image.begin(), image.end(), state.party.current().slot(s).begin());
+void setSlotImage(app::Party& party, int s, const SlotImage& image) {
+  std::copy(image.begin(), image.end(), party.current().slot(s).begin());
 }
 
 }  // namespace inventory

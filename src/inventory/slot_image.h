@@ -26,10 +26,10 @@ QuantityStatus quantityAndStatus(std::uint8_t category, std::uint8_t subtype);
 SlotImage defaultSlotImage(const data::ItemDatabase& items, int itemNumber);
 
 // The item's extra database entry if the user takes it, else its default image.
-SlotImage makeSlotImage(console::Console& con, const app::EditorState& state, int itemNumber);
+SlotImage makeSlotImage(console::Console& con, const app::ItemCatalogue& catalogue, int itemNumber);
 
 // The 12 bytes of slot s (1-20) of the current character.
-SlotImage slotImageOf(const app::EditorState& state, int s);
-void setSlotImage(app::EditorState& state, int s, const SlotImage& image);
+SlotImage slotImageOf(const app::Party& party, int s);
+void setSlotImage(app::Party& party, int s, const SlotImage& image);
 
 }  // namespace inventory

@@ -90,7 +90,7 @@ TEST_F(InventoryTest, MakeSlotImageOffersTheStoredEntryFirst) {
     console::ScriptedBackend backend;
     console::Console console{backend};
     backend.type(c.answer);
-    EXPECT_EQ(inventory::makeSlotImage(console, state, c.item), c.expected);
+    EXPECT_EQ(inventory::makeSlotImage(console, state.catalogue, c.item), c.expected);
     EXPECT_TRUE(backend.exhausted());
     EXPECT_EQ(console.screen().rowText(24).starts_with("There is an Entry"), c.asked);
   }
