@@ -31,7 +31,7 @@ void drawKey(Console& con, int row, int column, int width, const KeyNote& key) {
   con.setColor(14, 9);
   con.printText(fitted(key.keys, kKeyReferenceLabelWidth));
   con.setColor(7, 9);
-  con.printText(" " + fitted(key.note, width - kKeyReferenceLabelWidth - 1));
+  con.printText(' ' + fitted(key.note, width - kKeyReferenceLabelWidth - 1));
 }
 
 }  // namespace
