@@ -70,9 +70,10 @@ using console::keyRow;
 
 // The keys the realm question shows, one per realm.
 constexpr auto kRealmKeys = console::keyRows(
-    keyRow('F', "F", askRealm<Realm::kFire>), keyRow('W', "W", askRealm<Realm::kWater>),
-    keyRow('A', "A", askRealm<Realm::kAir>), keyRow('E', "E", askRealm<Realm::kEarth>),
-    keyRow('Y', "y", askRealm<Realm::kEye>), keyRow('C', "C", askRealm<Realm::kCross>),
+    keyRow('F', "F", askRealm<Realm::kFire>, "Fire"), keyRow('W', "W", askRealm<Realm::kWater>, "Water"),
+    keyRow('A', "A", askRealm<Realm::kAir>, "Air"), keyRow('E', "E", askRealm<Realm::kEarth>, "Earth"),
+    keyRow('Y', "y", askRealm<Realm::kEye>, "Eye"), keyRow('C', "C", askRealm<Realm::kCross>, "Cross"),
+    console::keyReferenceRow<RecordContext>(),
     // A key that names no realm returns to the sheet with nothing asked.
     console::otherKeysRow<console::Next::kLeave, RecordContext>());
 

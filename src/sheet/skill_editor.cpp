@@ -59,11 +59,14 @@ Next askOne(RecordContext& c, KeyCode) {
 
 using console::keyRow;
 
+constexpr std::string_view kGroupNote = "Every skill of the area to one value";
+
 // The menu's keys by upper-cased character; the labels are as the question shows them.
 constexpr auto kMenu = console::keyRows(
-    keyRow('1', "1-4", askGroup<1>), keyRow('2', "1-4", askGroup<2>), keyRow('3', "1-4", askGroup<3>),
-    keyRow('4', "1-4", askGroup<4>), keyRow('A', "A", askAll), keyRow('R', "R", askKnown),
-    keyRow('I', "I", askOne),
+    keyRow('1', "1-4", askGroup<1>, kGroupNote), keyRow('2', "1-4", askGroup<2>, kGroupNote),
+    keyRow('3', "1-4", askGroup<3>, kGroupNote), keyRow('4', "1-4", askGroup<4>, kGroupNote),
+    keyRow('A', "A", askAll, "Every skill to one value"), keyRow('R', "R", askKnown, "Raise the skills already known"),
+    keyRow('I', "I", askOne, "One skill"), console::keyReferenceRow<RecordContext>(),
     // Any other key returns to the sheet with nothing changed.
     console::otherKeysRow<Next::kLeave, RecordContext>());
 

@@ -13,8 +13,10 @@
 #include "console/key_reference.h"
 #include "inventory/inventory_editor.h"
 #include "sheet/help_pages.h"
+#include "sheet/point_commands.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
+#include "sheet/skill_editor.h"
 #include "support/changed_cells.h"
 #include "support/recording_backend.h"
 #include "support/scenario_file.h"
@@ -61,6 +63,12 @@ std::function<void(const console::Screen&)> listing(std::span<const console::Key
 const Case kCases[] = {
     {"sheet", 0, sheet::runSheet, listing(sheet::sheetCommands())},
     {"save/exit menu", 0, sheet::runSaveExitMenu, listing(sheet::saveMenuKeys())},
+    {"realm question", 0,
+     [](console::Console& con, app::EditorState& state) { sheet::editSpellPoints(con, state.party.current()); },
+     listing(sheet::realmQuestionKeys())},
+    {"skill menu", 0,
+     [](console::Console& con, app::EditorState& state) { sheet::editSkills(con, state.party.current()); },
+     listing(sheet::skillMenuKeys())},
     {"help pager", 0, [](console::Console& con, app::EditorState&) { sheet::showHelp(con, "ITEMOTHR.DB"); },
      listing(sheet::helpPagerKeys())},
     {"inventory editor", scan::kDown,
