@@ -1,5 +1,6 @@
 // Each file operation of a saved-game load, a save and the backup before it, failing in
 // turn: the message names the file, the files keep their bytes, the party in memory stays.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -259,8 +260,18 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     bytes[at] ^= 0xFF;
     writeFileBytes(file, bytes);
   };
-  {
-    SCOPED_TRACE("while the copy was made");
+  // The other program's write stays; these are where it puts its byte.
+  struct CopyCase {
+    const char* name;
+    std::size_t flipped;
+  };
+  const CopyCase copyCases[] = {
+      {"a record byte, while the copy was made", kLeadingBytes + 5},
+      // Only the time tells this one: the length and the records are as they were.
+      {"a byte before the records, while the copy was made", 5},
+  };
+  for (const CopyCase& c : copyCases) {
+    SCOPED_TRACE(c.name);
     test_support::TempDir temp{"busy"};
     const fs::path game = temp.path() / "GAME1.DBS";
     writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
@@ -269,10 +280,17 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     SaveFile file = SaveFile::load(game, 4, records, disk);
     file.keepBackups(true);
     records[0].setWord(offset::kHitPoints, 999);
-    disk.afterCopy = [&] { flipByte(game, kLeadingBytes + 5); };
+    disk.afterCopy = [&] {
+      struct stat before {};
+      ::stat(game.c_str(), &before);
+      flipByte(game, c.flipped);
+      // A later time even where the clock has not moved on since the load.
+      const timespec times[2] = {before.st_atim, {before.st_mtim.tv_sec + 2, before.st_mtim.tv_nsec}};
+      ::utimensat(AT_FDCWD, game.c_str(), times, 0);
+    };
     const Bytes expectedAfter = [&] {
       Bytes bytes = patternedBytes(kLeadingBytes + kPartyBytes, 3);
-      bytes[kLeadingBytes + 5] ^= 0xFF;
+      bytes[c.flipped] ^= 0xFF;
       return bytes;
     }();
     const SaveOutcome outcome = file.saveAsChecked(records);
@@ -283,8 +301,24 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     EXPECT_EQ(readFileBytes(outcome.backup), patternedBytes(kLeadingBytes + kPartyBytes, 3));
     EXPECT_EQ(file.changeOnDisk(), DiskChange::kChanged) << "the next check asks";
   }
-  {
-    SCOPED_TRACE("during the write");
+  struct WriteCase {
+    const char* name;
+    std::function<void(const fs::path&)> change;
+    DiskChange next;
+  };
+  const WriteCase writeCases[] = {
+      {"a record byte, during the write", [&](const fs::path& game) { flipByte(game, kLeadingBytes + 300); },
+       DiskChange::kChanged},
+      // The same bytes at the same length, but in another file than the one written.
+      {"the file replaced by a copy of itself, during the write",
+       [](const fs::path& game) {
+         fs::copy_file(game, game.string() + ".new");
+         fs::rename(game.string() + ".new", game);
+       },
+       DiskChange::kReplaced},
+  };
+  for (const WriteCase& c : writeCases) {
+    SCOPED_TRACE(c.name);
     test_support::TempDir temp{"busy"};
     const fs::path game = temp.path() / "GAME1.DBS";
     writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
@@ -293,12 +327,12 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     SaveFile file = SaveFile::load(game, 4, records, disk);
     file.keepBackups(true);
     records[0].setWord(offset::kHitPoints, 999);
-    disk.afterWrite = [&] { flipByte(game, kLeadingBytes + 300); };
+    disk.afterWrite = [&] { c.change(game); };
     const SaveOutcome outcome = file.saveAsChecked(records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.file, FileState::kWrittenOver);
     EXPECT_NE(outcome.problem.find("changed on disk while it was being saved"), std::string::npos) << outcome.problem;
-    EXPECT_EQ(file.changeOnDisk(), DiskChange::kChanged) << "the next check asks";
+    EXPECT_EQ(file.changeOnDisk(), c.next) << "the next check asks";
   }
 }
 

@@ -197,17 +197,19 @@ void putTimeBack(const fs::path& path, const struct stat& before) {
 }
 
 // Each thing the check compares, changed alone (the time put back where it is not the
-// thing changed), is seen, and stops the save.
+// thing changed), is seen, and stops the save; also after a save whose examination of
+// the file failed, when only the time cannot be compared.
 TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
   struct Case {
     const char* name;
     std::function<void(const fs::path&)> change;
     DiskChange seen;
+    DiskChange seenAfterFailedExamination;
   };
   const Case cases[] = {
-      {"nothing", [](const fs::path&) {}, DiskChange::kNone},
+      {"nothing", [](const fs::path&) {}, DiskChange::kNone, DiskChange::kNone},
       {"length only", [](const fs::path& p) { std::ofstream(p, std::ios::binary | std::ios::app) << std::string(584, 'x'); },
-       DiskChange::kChanged},
+       DiskChange::kChanged, DiskChange::kChanged},
       {"time only",
        [](const fs::path& p) {
          struct stat info {};
@@ -215,35 +217,44 @@ TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
          info.st_mtim.tv_sec += 2;
          putTimeBack(p, info);
        },
-       DiskChange::kChanged},
+       DiskChange::kChanged, DiskChange::kNone},
       {"records only",
        [](const fs::path& p) {
          std::fstream out(p, std::ios::binary | std::ios::in | std::ios::out);
          out.seekp(-10, std::ios::end);
          out.put('\x7f');
        },
-       DiskChange::kChanged},
+       DiskChange::kChanged, DiskChange::kChanged},
       {"identity only",
        [](const fs::path& p) {
          fs::copy_file(p, p.string() + ".new");
          fs::rename(p.string() + ".new", p);
        },
-       DiskChange::kReplaced},
+       DiskChange::kReplaced, DiskChange::kReplaced},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto path = writeFile(3000);
-    struct stat before {};
-    ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    SaveFile save = SaveFile::load(path, 4, records);
-    c.change(path);
-    if (std::string(c.name) != "time only") putTimeBack(path, before);
-    EXPECT_EQ(save.changeOnDisk(), c.seen);
-    const auto onDisk = readFileBytes(path);
-    records[0].bytes.fill(1);
-    EXPECT_EQ(save.save(records).saved, c.seen == DiskChange::kNone);
-    if (c.seen != DiskChange::kNone) {
-      EXPECT_EQ(readFileBytes(path), onDisk);
+  for (const bool examinationFailed : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (examinationFailed ? ", after a failed examination" : ""));
+      const auto path = writeFile(3000);
+      test_support::FaultyFileCalls calls;
+      SaveFile save = SaveFile::load(path, 4, records, calls);
+      if (examinationFailed) {
+        calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
+        records[0].bytes.fill(9);
+        ASSERT_TRUE(save.save(records).saved);
+      }
+      struct stat before {};
+      ASSERT_EQ(::stat(path.c_str(), &before), 0);
+      c.change(path);
+      if (std::string(c.name) != "time only") putTimeBack(path, before);
+      const DiskChange seen = examinationFailed ? c.seenAfterFailedExamination : c.seen;
+      EXPECT_EQ(save.changeOnDisk(), seen);
+      const auto onDisk = readFileBytes(path);
+      records[0].bytes.fill(1);
+      EXPECT_EQ(save.save(records).saved, seen == DiskChange::kNone);
+      if (seen != DiskChange::kNone) {
+        EXPECT_EQ(readFileBytes(path), onDisk);
+      }
     }
   }
 }
