@@ -164,7 +164,9 @@ std::optional<Keystroke> keystrokeForCursesInput(int status, wint_t ch) {
     }
   }
   if (ch < 0x20) return ordinaryKey(static_cast<std::uint8_t>(ch));
-  if (auto byte = cp437::fromUnicode(static_cast<char32_t>(ch)); byte && *byte != 0) {
+  // The glyphs code page 437 shows for the control codes (a pasted "←" or "♪") stay
+  // glyphs: read as the codes they stand for, they would act as Esc or Enter.
+  if (auto byte = cp437::fromUnicode(static_cast<char32_t>(ch)); byte && *byte >= 0x20 && *byte != 0x7F) {
     return ordinaryKey(*byte);
   }
   return std::nullopt;

@@ -50,6 +50,11 @@ TEST(TerminalKeys, CursesInputBecomesDosKeystrokes) {
       {"box drawing", cc::kOk, L'\u2554', ordinaryKey(0xC9)},
       {"Ctrl-Space (NUL)", cc::kOk, 0, std::nullopt},
       {"character outside the code page", cc::kOk, L'\u20AC', std::nullopt},
+      // The glyphs of the control codes: pasted, they must not act as Esc, Enter or Backspace.
+      {"arrow glyph of Esc", cc::kOk, L'\u2190', std::nullopt},
+      {"note glyph of Enter", cc::kOk, L'\u266A', std::nullopt},
+      {"glyph of Backspace", cc::kOk, L'\u25D8', std::nullopt},
+      {"house glyph of DEL", cc::kOk, L'\u2302', std::nullopt},
       {"resize is no keystroke", cc::kKeyCodeYes, static_cast<wint_t>(cc::kResize), std::nullopt},
       {"letter code read as a function key", cc::kKeyCodeYes, L'a', std::nullopt},
   };
@@ -227,6 +232,7 @@ TEST(TerminalInput, BytesBecomeCharactersAndStrayBytesAreDropped) {
       {"a character cut short by a pause", {bytes("\xe2\x95"), {kPause}, bytes("a")}, {ordinaryKey('a')}},
       {"a surrogate is no character", {bytes("\xed\xa0\x80" "b")}, {ordinaryKey('b')}},
       {"a character the code page lacks", {bytes("\xe2\x82\xac" "c")}, {ordinaryKey('c')}},
+      {"the glyph of Esc, then a key", {bytes("\xe2\x86\x90" "*")}, {ordinaryKey('*')}},
       {"Down as a key code", {{keyCode(cc::kDown)}}, {down}},
   };
   for (const Case& c : cases) {
