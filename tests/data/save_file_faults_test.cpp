@@ -255,6 +255,14 @@ class BusyDisk : public test_support::FaultyFileCalls {
 // A change made while the copy was made, or during the write, is told as any change on
 // disk is, and never overwritten unseen.
 TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
+  // A saved game written, loaded through the disk, its copy due and one record edited.
+  const auto loadEdited = [](const fs::path& game, BusyDisk& disk, PartyRecords& records) {
+    writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
+    SaveFile file = SaveFile::load(game, 4, records, disk);
+    file.keepBackups(true);
+    records[0].setWord(offset::kHitPoints, 999);
+    return file;
+  };
   const auto flipByte = [](const fs::path& file, std::size_t at) {
     Bytes bytes = readFileBytes(file);
     bytes[at] ^= 0xFF;
@@ -274,12 +282,9 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     SCOPED_TRACE(c.name);
     test_support::TempDir temp{"busy"};
     const fs::path game = temp.path() / "GAME1.DBS";
-    writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
     BusyDisk disk;
     PartyRecords records{};
-    SaveFile file = SaveFile::load(game, 4, records, disk);
-    file.keepBackups(true);
-    records[0].setWord(offset::kHitPoints, 999);
+    SaveFile file = loadEdited(game, disk, records);
     disk.afterCopy = [&] {
       struct stat before {};
       ::stat(game.c_str(), &before);
@@ -321,12 +326,9 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     SCOPED_TRACE(c.name);
     test_support::TempDir temp{"busy"};
     const fs::path game = temp.path() / "GAME1.DBS";
-    writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
     BusyDisk disk;
     PartyRecords records{};
-    SaveFile file = SaveFile::load(game, 4, records, disk);
-    file.keepBackups(true);
-    records[0].setWord(offset::kHitPoints, 999);
+    SaveFile file = loadEdited(game, disk, records);
     disk.afterWrite = [&] { c.change(game); };
     const SaveOutcome outcome = file.saveAsChecked(records);
     EXPECT_FALSE(outcome.saved);
