@@ -67,6 +67,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   OpenSavedGame& game = state.savedGame;
   if (game.backupBeforeFirstSave) file.keepBackups(!game.backupsMade.contains(absoluteForm(file.path())));
   game.saveFile.emplace(std::move(file));
+  game.hasCaseTwin = console::hasCaseTwin(game.saveFile->path());
   if (game.saveFile->readOnly()) {
     const std::string why =
         dataFile ? " is a data file, not a saved game: read-only." : " is read-only: edits cannot be saved.";

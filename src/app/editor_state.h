@@ -51,6 +51,10 @@ struct OpenSavedGame {
   std::string typedSaveFileName;
   // The saved game opened by the last load; saves go there.
   std::optional<data::SaveFile> saveFile;
+  // Whether another file of its directory differs from it only in case, found at the
+  // load: the title then names it as it is on disk, without reading the directory on
+  // every redraw.
+  bool hasCaseTwin = false;
   // Each saved game is copied to V7BACKUP beside it before the run first writes to it;
   // off with --no-backup.
   bool backupBeforeFirstSave = true;

@@ -72,7 +72,7 @@ constexpr int kReadOnlyMarkColumn = 15;
 // Beside a file whose name differs only in case the upper-case name would fit both, so
 // the open file is named as it is on disk.
 std::string titleFileName(const app::OpenSavedGame& game) {
-  if (!game.saveFile || !console::hasCaseTwin(game.saveFile->path())) return game.saveFileName;
+  if (!game.saveFile || !game.hasCaseTwin) return game.saveFileName;
   const std::string onDisk = game.saveFile->path().filename().string();
   const std::string upper = console::toUpper(onDisk);
   if (!game.saveFileName.ends_with(upper)) return onDisk;
