@@ -83,6 +83,8 @@ void appendCharacter(std::string& out, char32_t ch) {
 char32_t toUnicode(std::uint8_t byte) { return kTable[byte]; }
 
 std::optional<std::uint8_t> fromUnicode(char32_t ch) {
+  // Printable ASCII is itself, and is most of every screen's text.
+  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
   const auto& table = reverseTable();
   if (auto it = table.find(ch); it != table.end()) return it->second;
   return std::nullopt;
@@ -90,6 +92,7 @@ std::optional<std::uint8_t> fromUnicode(char32_t ch) {
 
 std::string fromUtf8(std::string_view utf8) {
   std::string out;
+  out.reserve(utf8.size());
   for (std::size_t i = 0; i < utf8.size();) {
     out += static_cast<char>(fromUnicode(decodeUtf8(utf8, i)).value_or('?'));
   }

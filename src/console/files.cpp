@@ -362,7 +362,7 @@ class TextInput::Buffer : public std::streambuf {
   int fd_;
   fs::path path_;
   FileCalls& calls_;
-  std::array<char, 64 * 1024> block_{};
+  std::array<char, 16 * 1024> block_;  // left unset: a read fills what the stream is shown
   std::string failure_;
 };
 

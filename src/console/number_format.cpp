@@ -1,6 +1,8 @@
 #include "console/number_format.h"
 
+#include <charconv>
 #include <cmath>
+#include <iterator>
 #include <cstdio>
 
 namespace console {
@@ -46,32 +48,32 @@ Field findField(std::string_view pattern) {
   return field;
 }
 
-std::string groupThousands(const std::string& digits) {
-  std::string grouped;
-  const auto count = digits.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (i > 0 && (count - i) % 3 == 0) grouped += ',';
-    grouped += digits[i];
-  }
-  return grouped;
-}
-
 // The number as the field prints it, before padding: sign, digits, grouping, decimals.
+// Built in place: the sheet prints some sixty of them on every key.
 std::string fieldText(const Field& field, double value) {
-  const double scale = std::pow(10.0, field.decimals);
+  const double scale = field.decimals == 0 ? 1.0 : std::pow(10.0, field.decimals);
   // Round half away from zero, as the templates always have.
   const double rounded = std::round(std::fabs(value) * scale);
-  const bool negative = value < 0 && rounded != 0;
   const auto whole = static_cast<long long>(rounded / scale);
-  std::string digits = std::to_string(whole);
-  if (field.thousands) digits = groupThousands(digits);
+  char digits[24];
+  const std::size_t count = static_cast<std::size_t>(std::to_chars(digits, std::end(digits), whole).ptr - digits);
+
+  std::string text;
+  text.reserve(count + count / 3 + static_cast<std::size_t>(field.decimals) + 2);
+  if (value < 0 && rounded != 0) text += '-';
+  for (std::size_t i = 0; i < count; ++i) {
+    if (field.thousands && i > 0 && (count - i) % 3 == 0) text += ',';
+    text += digits[i];
+  }
   if (field.decimals > 0) {
     const auto fraction = static_cast<long long>(rounded - static_cast<double>(whole) * scale);
-    std::string decimals = std::to_string(fraction);
-    decimals.insert(0, static_cast<std::size_t>(field.decimals) - decimals.size(), '0');
-    digits += "." + decimals;
+    char decimals[24];
+    const auto shown = static_cast<std::size_t>(std::to_chars(decimals, std::end(decimals), fraction).ptr - decimals);
+    text += '.';
+    text.append(static_cast<std::size_t>(field.decimals) - shown, '0');
+    text.append(decimals, shown);
   }
-  return negative ? "-" + digits : digits;
+  return text;
 }
 
 }  // namespace
@@ -79,14 +81,16 @@ std::string fieldText(const Field& field, double value) {
 std::string formatUsing(std::string_view pattern, double value) {
   const Field field = findField(pattern);
   if (field.start == std::string_view::npos) return std::string(pattern);
-  std::string number = fieldText(field, value);
+  const std::string number = fieldText(field, value);
+  std::string text(pattern.substr(0, field.start));
   if (number.size() > field.length) {
-    number = "%" + number;
+    text += '%';
   } else {
-    number.insert(0, field.length - number.size(), ' ');
+    text.append(field.length - number.size(), ' ');
   }
-  return std::string(pattern.substr(0, field.start)) + number +
-         std::string(pattern.substr(field.start + field.length));
+  text += number;
+  text += pattern.substr(field.start + field.length);
+  return text;
 }
 
 }  // namespace console

@@ -25,7 +25,10 @@ void Screen::setColor(std::uint8_t fg, std::uint8_t bg) {
 }
 
 void Screen::clear() {
-  for (auto& line : cells_) line.fill(Cell{' ', fg_, bg_});
+  // One blank row copied down the screen: each key on the sheet clears it.
+  std::array<Cell, kColumns> blank;
+  blank.fill(Cell{' ', fg_, bg_});
+  cells_.fill(blank);
   row_ = 1;
   column_ = 1;
 }

@@ -33,14 +33,15 @@ bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::File
 void ItemDatabase::fillNames() {
   std::fill_n(records_[0].bytes.begin(), kItemNameLength, kMiddleDot);
   for (int n = 0; n < kItemRecordCount; ++n) {
-    const auto& b = records_[n].bytes;
-    const auto end = std::find(b.begin(), b.begin() + kItemNameLength, 0);
-    // In place: a reload then needs no allocation.
-    names_[n].assign(b.begin(), end);
-    names_[n].resize(kItemNameLength, ' ');
+    // The name ends at its first zero byte, if any.
+    const auto* bytes = reinterpret_cast<const char*>(records_[n].bytes.data());
+    const std::size_t length = std::string_view(bytes, kItemNameLength).find('\0');
+    const std::size_t kept = length == std::string_view::npos ? kItemNameLength : length;
+    std::fill(std::copy_n(bytes, kept, names_[n].begin()), names_[n].end(), ' ');
   }
   // "Wierd" is the original program's spelling, kept on purpose.
-  names_[kWeirdItem] = cp437::fromUtf8("■ Wierd Item D00D! ■");
+  static const std::string weird = cp437::fromUtf8("■ Wierd Item D00D! ■");
+  std::copy_n(weird.begin(), kItemNameLength, names_[kWeirdItem].begin());
 }
 
 }  // namespace data

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <string>
+#include <string_view>
 
 #include "console/files.h"
 
@@ -55,7 +55,10 @@ class ItemDatabase {
   bool load(const std::filesystem::path& scenarioFile, console::FileCalls& calls = console::systemFileCalls());
 
   // The 20-character name of item 0 to 571 (code page 437).
-  const std::string& itemName(int item) const { return names_.at(item); }
+  std::string_view itemName(int item) const {
+    const auto& name = names_.at(item);
+    return {name.data(), name.size()};
+  }
   const GameItemRecord& itemRecord(int item) const { return records_.at(item); }
   // Property byte k (1-52), that is record byte 19 + k.
   std::uint8_t propertyByte(int item, int k) const { return byteAt(item, item_offset::kProperties - 1 + k); }
@@ -78,7 +81,9 @@ class ItemDatabase {
   void fillNames();
 
   std::array<GameItemRecord, kItemRecordCount> records_{};
-  std::array<std::string, kItemRecordCount + 1> names_{};
+  // Fixed arrays rather than strings, which at 20 characters would each take an
+  // allocation: every item name is made again on each start-up.
+  std::array<std::array<char, kItemNameLength>, kItemRecordCount + 1> names_{};
 };
 
 }  // namespace data

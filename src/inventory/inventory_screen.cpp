@@ -105,16 +105,16 @@ void drawSlotByte(Console& con, const app::InventoryCursor& cursor, const Invent
 void drawSlotRow(Console& con, const app::EditorState& state, const InventoryViews& views, int s) {
   const SlotImage image = slotImageOf(state.party, s);
   const int n = data::shownItemNumber(data::slotItemNumber(image));
-  const std::string& name = state.catalogue.items.itemName(n);
+  const std::string_view name = state.catalogue.items.itemName(n);
 
   con.locate(slotRow(s), 1);
   con.printUsing("##", s);
   if (!views.shortNameView) {
-    con.printText(cp437::fromUtf8("»") + name + cp437::fromUtf8("│"));
+    con.printText(cp437::fromUtf8("»").append(name) + cp437::fromUtf8("│"));
     con.printUsing("###", n);
     con.printText(cp437::fromUtf8("│"));
   } else {
-    con.printText(cp437::fromUtf8("«") + name.substr(0, 12) + cp437::fromUtf8("│"));
+    con.printText(cp437::fromUtf8("«").append(name.substr(0, 12)) + cp437::fromUtf8("│"));
     con.printUsing("###", n);
     con.printText(cp437::fromUtf8("│"));
     con.printUsing("###", image[0]);

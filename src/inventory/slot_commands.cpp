@@ -99,7 +99,7 @@ Next copyToExtraDatabase(InventoryContext& c, KeyCode) {
   app::ItemCatalogue& catalogue = c.state.catalogue;
   const data::SlotImage image = slotImageOf(c.state.party, c.state.inventoryCursor.currentSlot);
   // The name the screen shows for the slot, so the record reads like the row it came from.
-  const std::string& name = catalogue.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
+  const std::string_view name = catalogue.items.itemName(data::shownItemNumber(data::slotItemNumber(image)));
   try {
     data::appendExtraRecord(catalogue.extraDbFileName, image, name, *c.state.fileCalls);
   } catch (const console::FileError& error) {

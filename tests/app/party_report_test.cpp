@@ -90,7 +90,7 @@ TEST_F(PartyReportTest, JsonReadsBackAsTheRecords) {
       const std::string shown = j["slots"][s - 1]["name"];
       EXPECT_EQ(shown.find_first_of("\x01\x05\x1b\x7f"), std::string::npos) << shown;
       if (item > 0 && item <= 570) {
-        std::string name = items.itemName(item);
+        std::string name(items.itemName(item));
         name = name.substr(0, name.find_last_not_of(' ') + 1);
         if (name == "Lucky \x05 Token") {
           EXPECT_EQ(shown, "Lucky \\x05 Token");

@@ -189,6 +189,12 @@ struct GameDirectory {
     fs::current_path(dir);
     calls = new SandboxFileCalls(dir);  // lives as long as the process, as the editor's file calls do
   }
+  // At the end of the process: with -fork, every worker makes a directory of its own.
+  ~GameDirectory() {
+    std::error_code ignored;
+    fs::current_path(dir.parent_path(), ignored);
+    fs::remove_all(dir, ignored);
+  }
 
   // Puts back each file the run may have changed, and removes those it made.
   void restore() const {
