@@ -12,6 +12,8 @@ namespace browser {
 
 namespace {
 
+using namespace cp437::literals;
+
 constexpr int kPanelWidth = 24;
 constexpr int kPanelLastRow = 23;
 constexpr int kFieldColumn = 58;
@@ -74,10 +76,10 @@ void drawCommandLines(console::Console& con) {
   con.setColor(7, 9);
   con.clearBottomRows(2);
   con.locate(24, 1);
-  con.printText(cp437::fromUtf8("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec"));
+  con.printText("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec"_cp437);
   con.locate(25, 1);
   con.printText(
-      cp437::fromUtf8("[S·W]=Item Sort/View Toggles · [Esc]=Abort Selection · [Enter]=Accept Selection"));
+      "[S·W]=Item Sort/View Toggles · [Esc]=Abort Selection · [Enter]=Accept Selection"_cp437);
 }
 
 void clearBrowserPanel(console::Console& con) {

@@ -9,6 +9,8 @@
 namespace data {
 
 namespace {
+
+using namespace cp437::literals;
 constexpr std::uint8_t kMiddleDot = 250;  // "·", the name of item 0: an empty slot
 }
 
@@ -40,7 +42,8 @@ void ItemDatabase::fillNames() {
     std::fill(std::copy_n(bytes, kept, names_[n].begin()), names_[n].end(), ' ');
   }
   // "Wierd" is the original program's spelling, kept on purpose.
-  static const std::string weird = cp437::fromUtf8("■ Wierd Item D00D! ■");
+  constexpr std::string_view weird = "■ Wierd Item D00D! ■"_cp437;
+  static_assert(weird.size() == kItemNameLength);
   std::copy_n(weird.begin(), kItemNameLength, names_[kWeirdItem].begin());
 }
 

@@ -14,6 +14,7 @@ namespace inventory {
 namespace {
 
 using console::Console;
+using namespace cp437::literals;
 
 constexpr int kSlotCount = data::kSlotCount;
 constexpr int byteColumn(int k) { return 5 * k + 14; }
@@ -37,22 +38,26 @@ void drawHeading(Console& con, const app::Party& party) {
 
 void drawSectionRule(Console& con, int row, const char* title, int dashes) {
   con.locate(row, 1);
-  con.printText(cp437::fromUtf8("∩«") + title + cp437::repeated("─", dashes) + cp437::fromUtf8("ε"));
+  con.printText("∩«"_cp437);
+  con.printText(title);
+  con.printText(cp437::repeated("─"_cp437, dashes));
+  con.printText("ε"_cp437);
 }
 
 void drawCommandLines(Console& con) {
   con.clearBottomRows(2);
   con.locate(24, 1);
-  con.printText(cp437::fromUtf8("Up Dn Esc Home End PgUp PgDn -/+·Ins=Pull up 4DB at Curr. Itm·Del=Delete Itm"));
+  con.printText("Up Dn Esc Home End PgUp PgDn -/+·Ins=Pull up 4DB at Curr. Itm·Del=Delete Itm"_cp437);
   con.locate(25, 1);
-  con.printText(cp437::fromUtf8("A=Add Items·[Ctrl-N]=Item Name Toggle·*=Ident Togg·78/=Byte Edit·ESC/Tab=Exit"));
+  con.printText("A=Add Items·[Ctrl-N]=Item Name Toggle·*=Ident Togg·78/=Byte Edit·ESC/Tab=Exit"_cp437);
 }
 
 void drawLabels(Console& con, const app::EditorState& state) {
   con.locate(2, 28);
-  con.printText(cp437::fromUtf8("│"));
+  con.printText("│"_cp437);
   con.locate(13, 28);
-  con.printText(cp437::fromUtf8("│Sort by ") + (state.itemList.sortByIndex ? "Index" : "Original Number"));
+  con.printText("│Sort by "_cp437);
+  con.printText(state.itemList.sortByIndex ? "Index" : "Original Number");
   con.locate(13, 60);
   con.printText(std::string("Debug Mode=") + (state.inventoryCursor.debugMode ? "On" : "Off"));
 }
@@ -110,17 +115,21 @@ void drawSlotRow(Console& con, const app::EditorState& state, const InventoryVie
   con.locate(slotRow(s), 1);
   con.printUsing("##", s);
   if (!views.shortNameView) {
-    con.printText(cp437::fromUtf8("»").append(name) + cp437::fromUtf8("│"));
+    con.printText("»"_cp437);
+    con.printText(name);
+    con.printText("│"_cp437);
     con.printUsing("###", n);
-    con.printText(cp437::fromUtf8("│"));
+    con.printText("│"_cp437);
   } else {
-    con.printText(cp437::fromUtf8("«").append(name.substr(0, 12)) + cp437::fromUtf8("│"));
+    con.printText("«"_cp437);
+    con.printText(name.substr(0, 12));
+    con.printText("│"_cp437);
     con.printUsing("###", n);
-    con.printText(cp437::fromUtf8("│"));
+    con.printText("│"_cp437);
     con.printUsing("###", image[0]);
-    con.printText(cp437::fromUtf8("∙"));
+    con.printText("∙"_cp437);
     con.printUsing("###", image[1]);
-    con.printText(cp437::fromUtf8("│"));
+    con.printText("│"_cp437);
   }
   for (int k = 3; k <= data::kSlotSize; ++k) drawSlotByte(con, state.inventoryCursor, views, k, image[k - 1]);
   con.lineEnd();

@@ -20,41 +20,40 @@ using data::Attribute;
 using data::CharacterRecord;
 using data::Realm;
 
-// Sheet texts are spelt in UTF-8 here; the screen holds code page 437.
-using cp437::fromUtf8;
+using namespace cp437::literals;
 using cp437::repeated;
 
 struct AttributeRow {
-  const char* label;
+  std::string_view label;
   Attribute attribute;
 };
 
 constexpr std::array<AttributeRow, 8> kAttributeRows = {{
-    {"░     [S]trength:", Attribute::kStrength},
-    {"░ [I]ntelligence:", Attribute::kIntelligence},
-    {"░        [P]iety:", Attribute::kPiety},
-    {"░     [V]itality:", Attribute::kVitality},
-    {"░    [D]exterity:", Attribute::kDexterity},
-    {"░        Sp[e]ed:", Attribute::kSpeed},
-    {"░  Pe[r]sonality:", Attribute::kPersonality},
-    {"░        [K]arma:", Attribute::kKarma},
+    {"░     [S]trength:"_cp437, Attribute::kStrength},
+    {"░ [I]ntelligence:"_cp437, Attribute::kIntelligence},
+    {"░        [P]iety:"_cp437, Attribute::kPiety},
+    {"░     [V]itality:"_cp437, Attribute::kVitality},
+    {"░    [D]exterity:"_cp437, Attribute::kDexterity},
+    {"░        Sp[e]ed:"_cp437, Attribute::kSpeed},
+    {"░  Pe[r]sonality:"_cp437, Attribute::kPersonality},
+    {"░        [K]arma:"_cp437, Attribute::kKarma},
 }};
 
 struct SpellRow {
   int row;
   int column;
-  const char* label;
+  std::string_view label;
   Realm realm;
   bool rightHand;  // closes the box with " │" instead of a line end
 };
 
 constexpr std::array<SpellRow, 6> kSpellRows = {{
-    {7, 25, "│ [F]ire:", Realm::kFire, false},
-    {8, 25, "│[W]ater:", Realm::kWater, false},
-    {9, 25, "│  [A]ir:", Realm::kAir, false},
-    {7, 45, "[E]arth:", Realm::kEarth, true},
-    {8, 45, "  E[y]e:", Realm::kEye, true},
-    {9, 45, "[C]ross:", Realm::kCross, true},
+    {7, 25, "│ [F]ire:"_cp437, Realm::kFire, false},
+    {8, 25, "│[W]ater:"_cp437, Realm::kWater, false},
+    {9, 25, "│  [A]ir:"_cp437, Realm::kAir, false},
+    {7, 45, "[E]arth:"_cp437, Realm::kEarth, true},
+    {8, 45, "  E[y]e:"_cp437, Realm::kEye, true},
+    {9, 45, "[C]ross:"_cp437, Realm::kCross, true},
 }};
 
 // The cells from the print position up to column lastColumn of row 2. The title may
@@ -103,7 +102,7 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
 
 void drawIdentity(Console& con, const CharacterRecord& c) {
   con.locate(2, 1);
-  con.printText(repeated("─", 80));
+  con.printText(repeated("─"_cp437, 80));
   con.locate(2, 28);
   con.printText(app::raceName(c.race()));
   con.locate(2, 40);
@@ -117,11 +116,11 @@ void drawAttributes(Console& con, const CharacterRecord& c) {
   int row = 3;
   for (const auto& line : kAttributeRows) {
     con.locate(row++, 1);
-    con.printText(fromUtf8(line.label));
+    con.printText(line.label);
     con.printNumber(c.attribute(line.attribute), true);
   }
   con.locate(11, 1);
-  con.printText(repeated("─", 80), true);
+  con.printText(repeated("─"_cp437, 80), true);
   con.locate(11, 30);
   con.printText("Special [A]bilities", true);
 }
@@ -136,13 +135,17 @@ void drawHitPoints(Console& con, const CharacterRecord& c) {
 
 void drawSpellBox(Console& con) {
   con.locate(4, 25);
-  con.printText(repeated("▄", 40));
+  con.printText(repeated("▄"_cp437, 40));
   con.locate(5, 25);
-  con.printText(fromUtf8("│          Spe[L]l Level Points        │"));
+  con.printText("│          Spe[L]l Level Points        │"_cp437);
   con.locate(6, 25);
-  con.printText(fromUtf8("├") + repeated("─", 38) + fromUtf8("┤"), true);
+  con.printText("├"_cp437);
+  con.printText(repeated("─"_cp437, 38));
+  con.printText("┤"_cp437, true);
   con.locate(10, 25);
-  con.printText(fromUtf8("└") + repeated("─", 38) + fromUtf8("┘"), true);
+  con.printText("└"_cp437);
+  con.printText(repeated("─"_cp437, 38));
+  con.printText("┘"_cp437, true);
 }
 
 // The six credit characters are kept only as base plus offset.
@@ -162,7 +165,7 @@ void drawTitleBox(Console& con, const app::EditorState& state) {
     con.locate(row, 66);
     con.printText("?");
     con.locate(row, 80);
-    con.printText(fromUtf8("¿"));
+    con.printText("¿"_cp437);
   }
   con.locate(3, 67);
   con.printText("  Vallokar 7", true);
@@ -184,19 +187,19 @@ void drawTitleBox(Console& con, const app::EditorState& state) {
 void drawSpellPoints(Console& con, const CharacterRecord& c) {
   for (const auto& line : kSpellRows) {
     con.locate(line.row, line.column);
-    con.printText(fromUtf8(line.label));
+    con.printText(line.label);
     con.printUsing("####", c.currentSpellPoints(line.realm));
-    con.printText(fromUtf8("«»"));
+    con.printText("«»"_cp437);
     con.printUsing("####", c.maxSpellPoints(line.realm));
     if (line.rightHand) {
-      con.printText(fromUtf8(" │"));
+      con.printText(" │"_cp437);
     } else {
       con.lineEnd();
     }
   }
   for (int row = 3; row <= 10; ++row) {
     con.locate(row, 23);
-    con.printText(fromUtf8("░"));
+    con.printText("░"_cp437);
   }
 }
 
@@ -208,7 +211,7 @@ void drawSkills(Console& con, const CharacterRecord& c) {
       con.setColor(14, 9);
       con.printUsing("##", n);
       con.setColor(9, 9);
-      con.printText(fromUtf8("∞"));
+      con.printText("∞"_cp437);
       con.setColor(7, 9);
       con.printText(app::SkillTable::skillName(n));
       con.tabTo(20 * g - 4);
@@ -222,13 +225,13 @@ void drawSkills(Console& con, const CharacterRecord& c) {
 
 void drawCommandLines(Console& con) {
   con.locate(22, 1);
-  con.printText(repeated("─", 80));
+  con.printText(repeated("─"_cp437, 80));
   con.locate(22, 1);
   con.printText("Commands:", true);
   con.locate(23, 1);
-  con.printText(fromUtf8("+/-∙\\=Restore Spells∙[M]ax Out Stats∙Esc=Save/Exit Menu∙Also:[HLA SIPVDERK]"), true);
+  con.printText("+/-∙\\=Restore Spells∙[M]ax Out Stats∙Esc=Save/Exit Menu∙Also:[HLA SIPVDERK]"_cp437, true);
   con.locate(24, 1);
-  con.printText(fromUtf8("F=File Load∙#=Max # of Chars∙[Tab]=Edit Items∙?=Help∙N=New Path"));
+  con.printText("F=File Load∙#=Max # of Chars∙[Tab]=Edit Items∙?=Help∙N=New Path"_cp437);
 }
 
 }  // namespace

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace cp437::literals;
+
 using inventory::InventoryViews;
 using inventory_test::InventoryTest;
 using inventory_test::itemSlot;
@@ -79,8 +81,8 @@ TEST_F(InventoryScreen, TheRuleUnderTheHeadingMarksUnsavedChangesAndAReadOnlyGam
     if (c.edited) state.party.records[3].bytes[24] = 9;
     draw();
     const std::size_t dashes = 50 - c.marks.size();
-    std::string expected = "∩«Primary" + cp437::toUtf8(cp437::repeated("─", 18)) + "│";
-    expected += cp437::toUtf8(cp437::repeated("─", static_cast<int>(dashes))) + c.marks + "─ε";
+    std::string expected = "∩«Primary" + cp437::toUtf8(cp437::repeated("─"_cp437, 18)) + "│";
+    expected += cp437::toUtf8(cp437::repeated("─"_cp437, static_cast<int>(dashes))) + c.marks + "─ε";
     EXPECT_EQ(row(2), expected);
     state.savedGame.saveFile.reset();  // closed before the calls it was opened with go
   }
