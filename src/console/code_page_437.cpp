@@ -59,6 +59,7 @@ std::string fromUtf8(std::string_view utf8) {
 }
 
 std::string repeated(std::string_view text, int count) {
+  if (text.size() == 1) return std::string(static_cast<std::size_t>(std::max(count, 0)), text.front());  // a rule
   std::string all;
   all.reserve(text.size() * static_cast<std::size_t>(std::max(count, 0)));
   for (int i = 0; i < count; ++i) all += text;
