@@ -1,7 +1,7 @@
 // A whole editing session on the scripted console, typed at start-up on the sample game
-// through every screen the keys reach. A file of the game never changes outside its last
-// four records, nor at all unless a save was shown, and ItemOthr.DB only ever grows at
-// its end; a disk that fails on the way changes none of that.
+// through every screen the keys reach. A saved game never changes outside its last four
+// records, nor at all unless a save was shown; the game's data files never change, and
+// ItemOthr.DB only ever grows at its end; a disk that fails on the way changes none of that.
 //
 // The input is a stream of keys: a byte 0xE0 makes the next byte the scan code of an
 // extended key, and a byte 0x00 makes the next one an event (see Event): a change someone
@@ -9,6 +9,12 @@
 // fail, just before the next key is read (events before the first key come before
 // start-up). Every file call goes through a sandbox that keeps the session inside its
 // own copy of the game.
+//
+// An input that starts with a command event is instead a run of command lines, one
+// after another in the same directory, as a script would call the program: --print,
+// --diff, --apply (the document is the bytes up to the next event), --copy-character and
+// --backups. The changes on disk between them are the same events; the disk failures do
+// not reach them, since they use the system's file calls on the fixed names of the game.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,18 +29,25 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <system_error>
 #include <vector>
 
+#include "app/backup_list.h"
+#include "app/character_copy.h"
 #include "app/editor_state.h"
+#include "app/party_edits.h"
+#include "app/party_report.h"
+#include "app/party_write.h"
 #include "app/program_end.h"
 #include "app/start_up.h"
 #include "console/backend.h"
 #include "console/console.h"
 #include "console/files.h"
 #include "data/character_record.h"
+#include "data/save_backup.h"
 #include "data/save_file.h"
 #include "sample_game.h"
 
@@ -230,8 +243,20 @@ enum class Event : std::uint8_t {
   kDiskFull,     // every write from now on fails
   kFlushesFail,  // every flush from now on fails
   kNoName,       // before start-up: no saved game named, so the chooser comes first
+  // The command lines, first in the input (see the top): the bytes up to the next event
+  // are the command's own.
+  kPrint,          // --print of the game the first byte picks
+  kPrintJson,      // --print --json of the game the first byte picks
+  kDiff,           // --diff of the two games the first two bytes pick
+  kApply,          // --apply of the bytes as a document to GAME1.DBS
+  kApplyDryRun,    // the same with --dry-run
+  kCopyCharacter,  // --copy-character from the game the first byte picks, the next two as N
+                   // and M, over a character of the game the fourth byte picks
+  kBackups,        // --backups of GAME1.DBS
   kCount,
 };
+
+bool isCommand(Event event) { return event >= Event::kPrint && event < Event::kCount; }
 
 void changeOnDisk(Event change, const fs::path& game, SandboxFileCalls& calls) {
   std::error_code ignored;
@@ -284,6 +309,14 @@ bool showsSave(const console::Screen& screen) {
     if (screen.cell(row, 1).ch == 'S' && screen.rowText(row, 1, 6) == "Saved,") return true;
   }
   return false;
+}
+
+// The sample game's files that are no saved game, named here rather than taken from the
+// editor, whose list this checks.
+bool isDataFile(const fs::path& file) {
+  static const std::set<std::string> names = {"SCENARIO.DBS", "MSG.DBS", "ORIG.DBS", "NEWGAME.DBS",
+                                              "PCFILE.DBS", "ItemOthr.DB"};
+  return names.count(file.filename().string()) != 0;
 }
 
 // A change to a game file is a save's: shown, to the same length, and inside the last
@@ -355,9 +388,116 @@ void runEvent(Event event, app::EditorState& state, SandboxFileCalls& calls, Wat
     case Event::kFlushesFail: calls.flushesFail = true; return;
     case Event::kNoName: return;  // only before start-up
     default:
+      if (isCommand(event)) return;  // only first in the input
       if (!state.savedGame.saveFile) return;
       changeOnDisk(event, state.savedGame.saveFile->path(), calls);
       watch.takeAfterChange(calls.touched);
+  }
+}
+
+// Every file of the sample game by name, each saved game and data file alike: a command
+// may name any of them.
+const std::vector<std::string>& sampleFileNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> all;
+    for (const auto& [file, bytes] : gameDirectory().pristine) all.push_back(file.filename().string());
+    return all;
+  }();
+  return names;
+}
+
+// The file the argument's byte at `at` picks, GAME1.DBS when it has none.
+std::string pickedFile(const std::string& argument, std::size_t at) {
+  if (at >= argument.size()) return std::string(sample::kGameFiles[0]);
+  const auto& names = sampleFileNames();
+  return names[static_cast<std::uint8_t>(argument[at]) % names.size()];
+}
+
+// The argument's byte at `at` as a word of the command line.
+std::string word(const std::string& argument, std::size_t at) {
+  return at < argument.size() ? argument.substr(at, 1) : std::string();
+}
+
+struct CommandResult {
+  bool writes = false;        // the command may write target
+  std::string target;         // the saved game it writes
+  std::string output;         // what it printed on standard output
+};
+
+CommandResult runCommand(Event command, const std::string& argument) {
+  std::ostringstream out, err;
+  std::istringstream in(argument);
+  CommandResult result;
+  const int party = data::kMaxPartySize;
+  const app::PartyWriteOptions options{party, true, command == Event::kApplyDryRun};
+  try {
+    switch (command) {
+      case Event::kPrint: app::printPartyText(out, app::readPartyReport(pickedFile(argument, 0), party)); break;
+      case Event::kPrintJson: app::printPartyJson(out, app::readPartyReport(pickedFile(argument, 0), party)); break;
+      case Event::kDiff: {
+        const auto changes = app::diffParties(app::readPartyReport(pickedFile(argument, 0), party),
+                                              app::readPartyReport(pickedFile(argument, 1), party));
+        // A game never differs from itself.
+        if (pickedFile(argument, 0) == pickedFile(argument, 1)) check(changes.empty());
+        app::printChanges(out, changes);
+        break;
+      }
+      case Event::kApply:
+      case Event::kApplyDryRun:
+        result = {command == Event::kApply, std::string(sample::kGameFiles[0]), {}};
+        app::applyEditsCommand("-", result.target, options, in, out, err);
+        break;
+      case Event::kCopyCharacter:
+        result = {true, pickedFile(argument, 3), {}};
+        app::copyCharacterCommand(pickedFile(argument, 0), word(argument, 1), result.target, word(argument, 2),
+                                  options, out, err);
+        break;
+      case Event::kBackups: app::printBackupList(out, err, std::string(sample::kGameFiles[0]), party); break;
+      default: break;
+    }
+  } catch (const console::FileError&) {
+    // --print and --diff of a file that cannot be read: an error message and exit 1
+  }
+  result.output = out.str();
+  return result;
+}
+
+// What every file of the game holds now, by name.
+std::map<std::string, Bytes> snapshot() {
+  std::map<std::string, Bytes> files;
+  for (const std::string& name : sampleFileNames()) files[name] = bytesOf(name);
+  return files;
+}
+
+// Command lines one after another, with the changes on disk between them. A command
+// changes no file but the saved game it writes, and that only as a save does, and only
+// when it said "Saved"; the game's data files and ItemOthr.DB never change.
+void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls) {
+  for (const std::string& name : sampleFileNames()) calls.touch(name);
+  calls.touch(std::string(data::kBackupFolderName));
+  const fs::path game(sample::kGameFiles[0]);
+  for (std::size_t i = 0; i < steps.size();) {
+    const Step& step = steps[i++];
+    if (!step.isEvent) continue;  // keys before the first command
+    if (!isCommand(step.event)) {
+      changeOnDisk(step.event, game, calls);
+      continue;
+    }
+    std::string argument;
+    for (; i < steps.size() && !steps[i].isEvent; ++i) {
+      if (!steps[i].key.extended()) argument += static_cast<char>(steps[i].key.code);
+    }
+    const auto before = snapshot();
+    const CommandResult result = runCommand(step.event, argument);
+    const bool saved = result.writes && result.output.rfind("Saved ", 0) == 0;
+    for (const auto& [name, bytes] : snapshot()) {
+      const bool mayChange = result.writes && name == result.target && !isDataFile(name);
+      if (mayChange) {
+        checkGame(before.at(name), bytes, saved);
+      } else {
+        check(bytes == before.at(name));
+      }
+    }
   }
 }
 
@@ -368,11 +508,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SandboxFileCalls& calls = *games.calls;
   Watch watch{games.pristine, {}, false};
 
+  std::vector<Step> steps = stepsOf(data, size);
+  if (!steps.empty() && steps.front().isEvent && isCommand(steps.front().event)) {
+    runCommandLines(steps, calls);
+    games.restore();
+    return 0;
+  }
+
   app::EditorState state;
   state.fileCalls = &calls;
   app::takeSaveFileName(state, sample::kGameFiles[0]);
   bool started = false;
-  FuzzKeyboard keyboard(stepsOf(data, size), watch, [&](Event event) {
+  FuzzKeyboard keyboard(std::move(steps), watch, [&](Event event) {
     if (event == Event::kNoName && !started) app::takeSaveFileName(state, "");
     runEvent(event, state, calls, watch);
   });
@@ -395,6 +542,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!before) continue;  // made by the session: a backup, or a copy on its way to one
     if (file == extraDb) {
       checkAppendedTo(*before, bytesOf(file));
+    } else if (isDataFile(file)) {
+      check(bytesOf(file) == *before);  // the game's own files are never saved into
     } else {
       checkGame(*before, bytesOf(file), watch.saveShown);
     }
