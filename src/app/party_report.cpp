@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/start_up.h"
 #include "app/tables.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
@@ -161,8 +162,8 @@ PartyReport partyReportOf(const fs::path& saveFile, std::vector<CharacterRecord>
   party.fileName = saveFile.string();
   party.partySize = static_cast<int>(characters.size());
   party.characters = std::move(characters);
-  const fs::path directory = saveFile.has_parent_path() ? saveFile.parent_path() : fs::path(".");
-  if (const auto scenario = console::findCaseBlind(directory / "SCENARIO.DBS")) {
+  // The item names the full screen would show for this game.
+  if (const auto scenario = console::findCaseBlind(databaseDirectoryFor(saveFile) / "SCENARIO.DBS")) {
     party.items.load(*scenario);
   }
   return party;

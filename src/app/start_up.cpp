@@ -51,13 +51,17 @@ bool holdsScenario(const fs::path& directory) {
   return console::findCaseBlind(directory / kScenarioFileName).has_value();
 }
 
-// The saved game's directory when the name given leads out of the current one.
-std::optional<fs::path> otherGameDirectory(const EditorState& state) {
-  if (state.savedGame.saveFileName.empty()) return std::nullopt;
-  const fs::path directory = state.savedGame.saveGamePath().parent_path();
+// The saved game's directory when its path leads out of the current one.
+std::optional<fs::path> otherDirectoryOf(const fs::path& savedGame) {
+  const fs::path directory = savedGame.parent_path();
   std::error_code error;
   if (directory.empty() || fs::equivalent(directory, ".", error)) return std::nullopt;
   return directory;
+}
+
+std::optional<fs::path> otherGameDirectory(const EditorState& state) {
+  if (state.savedGame.saveFileName.empty()) return std::nullopt;
+  return otherDirectoryOf(state.savedGame.saveGamePath());
 }
 
 void loadItems(EditorState& state, const fs::path& directory) {
@@ -77,10 +81,15 @@ void takeSaveFileName(EditorState& state, std::string_view commandTail) {
   setSaveFileName(state, console::trimmedBlanks(commandTail));
 }
 
-fs::path databaseDirectory(const EditorState& state) {
+fs::path databaseDirectoryFor(const fs::path& savedGame) {
   if (holdsScenario(kCurrentDirectory)) return kCurrentDirectory;
-  const auto besideTheGame = otherGameDirectory(state);
+  const auto besideTheGame = otherDirectoryOf(savedGame);
   return besideTheGame && holdsScenario(*besideTheGame) ? *besideTheGame : kCurrentDirectory;
+}
+
+fs::path databaseDirectory(const EditorState& state) {
+  return state.savedGame.saveFileName.empty() ? kCurrentDirectory
+                                              : databaseDirectoryFor(state.savedGame.saveGamePath());
 }
 
 void startUp(console::Console& con, EditorState& state) {

@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "data/item_database.h"
+#include "sample_game.h"
 #include "support/editor_run.h"
 
 namespace e2e {
@@ -95,6 +97,32 @@ TEST(PartyReportCommand, TakesThePartySizeJoinedByAnEqualsSign) {
   }
   EXPECT_NE(runEditor(game.dir(), "--party=1 --print --json GAME1.DBS").out.find("\"partySize\": 1"),
             std::string::npos);
+}
+
+// The item names are those the full screen would show: SCENARIO.DBS of the current
+// directory, else the one beside the saved game.
+TEST(PartyReportCommand, ReadsTheItemNamesWhereTheEditorDoes) {
+  namespace fs = std::filesystem;
+  SampleGame game;
+  const fs::path top = game.dir() / "top";
+  const fs::path elsewhere = top / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::copy_file(game.gameFile(0), elsewhere / "GAME1.DBS");
+  auto scenario = readFileBytes(game.dir() / "SCENARIO.DBS");
+  const std::string otherName = "Other Blade         ";
+  std::copy(otherName.begin(), otherName.end(),
+            scenario.begin() + data::kItemTableOffset + sample::item::kGreatblade * data::kItemRecordSize);
+  writeFileBytes(elsewhere / "SCENARIO.DBS", scenario);
+
+  const std::string sampleName = sample::itemName(sample::item::kGreatblade);
+  const CommandRun fromTheGames = runEditor(game.dir(), "--print top/elsewhere/GAME1.DBS");
+  EXPECT_EQ(fromTheGames.status, 0);
+  EXPECT_NE(fromTheGames.out.find(sampleName), std::string::npos);
+  EXPECT_EQ(fromTheGames.out.find("Other Blade"), std::string::npos);
+
+  const CommandRun besideTheGame = runEditor(top, "--print elsewhere/GAME1.DBS");
+  EXPECT_EQ(besideTheGame.status, 0);
+  EXPECT_NE(besideTheGame.out.find("Other Blade"), std::string::npos);
 }
 
 }  // namespace
