@@ -55,10 +55,15 @@ std::vector<KeyNote> keyNotes(std::span<const ReferenceRow> rows) {
       previous = nullptr;
       continue;
     }
+    const bool sameNote = previous != nullptr && !lines.empty() && row.note == previous->note;
     const std::string name = row.label.empty() ? keyName(row.key) : std::string(row.label);
     if (sameLine && row.label.empty()) {
       lines.back().keys = lines.back().keys.substr(0, lines.back().keys.find('-', 1)) + "-" + name;
-    } else if (!sameLine && !name.empty()) {
+    } else if (sameLine || name.empty()) {
+      // the same label again, or a key the screen does not name
+    } else if (sameNote) {
+      lines.back().keys += " " + name;  // another key for the same thing: "Esc Tab"
+    } else {
       lines.push_back({name, row.note});
     }
     previous = &row;

@@ -31,7 +31,8 @@ std::string keyName(KeyCode key);
 
 // The lines of the rows that have a note, in table order: a row by its label, or by
 // its key's name where it has none; rows with one note and keys one after the other
-// (a range) as one line, "A-Z".
+// (a range) as one line, "A-Z", and other rows one after another with one note as one
+// line too, "Esc Tab".
 std::vector<KeyNote> keyNotes(std::span<const ReferenceRow> rows);
 
 // The first row, the rows the keys stand on, and the closing line at the foot.

@@ -95,7 +95,7 @@ constexpr auto kCommands = console::keyRows(
     keyRow('/', "/", editTypedByte, "Edit a byte of the item by its number"),
     keyRow('7', "7", editShortcutByte<7>, "Edit byte 7 of the item"),
     keyRow('8', "8", editShortcutByte<8>, "Edit byte 8 of the item"),
-    eitherCase('C', "", copyToExtraDatabase),
+    eitherCase('C', "", copyToExtraDatabase, "Copy the slot into ItemOthr.DB"),
     eitherCase('A', "A", addItems, "Add items to a run of slots"),
     keyRow('?', "", showHelpPages, "The help pages"),
     keyRow(key::kEsc, "ESC", console::answer<Next::kLeave, InventoryContext>, "Back to the sheet"),

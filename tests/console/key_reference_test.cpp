@@ -1,5 +1,6 @@
 // The lines of the key reference as read off a key table: a row by its label or its
-// key's name, a range of keys as one line, rows without a note left out.
+// key's name, a range of keys as one line, keys for one thing as one line, rows without
+// a note left out.
 #include "console/key_reference.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ constexpr auto kTable = keyRows(
     keyRange<'a', 'z', Nothing>("", answer<Next::kNothing, Nothing>),
     eitherCase<Nothing>('H', "", answer<Next::kNothing, Nothing>, "Hex view"),
     keyRow<Nothing>('/', "", answer<Next::kNothing, Nothing>),
+    keyRow<Nothing>(key::kEsc, "Esc", answer<Next::kLeave, Nothing>, "Leave"),
+    keyRow<Nothing>('Q', "Q", answer<Next::kLeave, Nothing>, "Leave"),
     keyReferenceRow<Nothing>(), otherKeysRow<Next::kNothing, Nothing>());
 
 TEST(KeyReference, LinesOfATable) {
@@ -31,7 +34,7 @@ TEST(KeyReference, LinesOfATable) {
   for (const KeyNote& line : keyNotes(rows)) lines.push_back(line.keys + " " + std::string(line.note));
   const std::vector<std::string> expected = {
       "[Tab] The next list", "Enter Choose", "1-4 An area", "A-Z A name starting with it", "H Hex view",
-      "F1 These keys",
+      "Esc Q Leave", "F1 These keys",
   };
   EXPECT_EQ(lines, expected);
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -197,17 +198,34 @@ void expectTableMatchesScreen(std::span<const console::KeyBinding<Context>> tabl
   }
 }
 
+// Whether a line of the key reference names the key by label, alone or among the keys
+// that do the same ("Esc Tab"), with the whole note beside them.
+inline bool listsKey(const std::string& line, std::string_view label, std::string_view note) {
+  const auto at = line.find(" " + std::string(note));
+  if (at == std::string::npos || at < static_cast<std::size_t>(console::kKeyReferenceLabelWidth)) return false;
+  std::istringstream keys(line.substr(at - console::kKeyReferenceLabelWidth, console::kKeyReferenceLabelWidth));
+  for (std::string key; keys >> key;) {
+    if (key == label) return true;
+  }
+  return false;
+}
+
 // The key reference (F1) lists every row with a label by that label, and what the row's
 // note says beside it; a labelled row without a note would leave its line blank.
 template <typename Context>
 void expectReferenceListsTheTable(std::span<const console::KeyBinding<Context>> table, const console::Screen& page) {
   for (const console::KeyBinding<Context>& row : table) {
-    if (row.label.empty()) continue;
+    if (row.label.empty()) {
+      // A key the screen does not show is listed by its name, or in a range: its note whole.
+      bool whole = row.note.empty();
+      for (int r = 1; r <= console::kRows; ++r) whole = whole || shownText(page, r).find(" " + std::string(row.note)) != std::string::npos;
+      EXPECT_TRUE(whole) << "the key reference cuts short \"" << row.note << "\"";
+      continue;
+    }
     EXPECT_FALSE(row.note.empty()) << "the row of key " << row.key << " (\"" << row.label << "\") has no note";
-    const std::string line = console::fitted(row.label, console::kKeyReferenceLabelWidth) + " " + std::string(row.note);
     bool listed = false;
-    for (int r = 1; r <= console::kRows; ++r) listed = listed || shownText(page, r).find(line) != std::string::npos;
-    EXPECT_TRUE(listed) << "the key reference has no line \"" << line << "\"";
+    for (int r = 1; r <= console::kRows; ++r) listed = listed || listsKey(shownText(page, r), row.label, row.note);
+    EXPECT_TRUE(listed) << "the key reference has no line for \"" << row.label << "\": \"" << row.note << "\"";
   }
 }
 
