@@ -93,11 +93,14 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
   // unsaved changes follows the name within that room.
   const std::string_view unsaved = app::hasUnsavedChanges(state) ? app::kUnsavedMark : "";
   const std::size_t room = titleCellsUpTo(con, 49);
-  con.printText(console::shortenedFromLeft(titleFileName(state.savedGame), room > unsaved.size() ? room - unsaved.size() : 0));
+  // Names are spelt in UTF-8 on disk and on the command line; the screen holds the code page.
+  con.printText(console::shortenedFromLeft(cp437::fromUtf8(titleFileName(state.savedGame)),
+                                           room > unsaved.size() ? room - unsaved.size() : 0));
   con.printText(unsaved);
   con.tabTo(50);
   con.printText("Path:");
-  con.printText(console::shortenedFromLeft(state.savedGame.savePath, titleCellsUpTo(con, console::kColumns)), true);
+  con.printText(console::shortenedFromLeft(cp437::fromUtf8(state.savedGame.savePath), titleCellsUpTo(con, console::kColumns)),
+                true);
 }
 
 void drawIdentity(Console& con, const CharacterRecord& c) {

@@ -63,12 +63,14 @@ TEST_F(InventoryScreen, TheRuleUnderTheHeadingMarksUnsavedChangesAndAReadOnlyGam
     bool edited;
     bool readOnly;
     std::string marks;  // ending at column 78, before "─ε"
+    std::string name = "GAME1.DBS";
   };
   const Case cases[] = {
       {"writable, as loaded", false, false, ""},
       {"edited", true, false, " Saved Game:GAME1.DBS* "},
       {"read-only", false, true, " read-only Saved Game:GAME1.DBS "},
       {"read-only and edited", true, true, " read-only Saved Game:GAME1.DBS* "},
+      {"edited, named in UTF-8", true, false, " Saved Game:SPIELä.DBS* ", "SPIELä.DBS"},
   };
   test_support::writeFileBytes(dir / "GAME1.DBS", test_support::Bytes(584 * 4, 0));
   test_support::FaultyFileCalls writingRefused;
@@ -77,10 +79,10 @@ TEST_F(InventoryScreen, TheRuleUnderTheHeadingMarksUnsavedChangesAndAReadOnlyGam
     SCOPED_TRACE(c.what);
     state.fileCalls = c.readOnly ? &writingRefused : &console::systemFileCalls();
     app::openSavedGame(state, dir / "GAME1.DBS", 4);
-    state.savedGame.saveFileName = "GAME1.DBS";
+    state.savedGame.saveFileName = c.name;
     if (c.edited) state.party.records[3].bytes[24] = 9;
     draw();
-    const std::size_t dashes = 50 - c.marks.size();
+    const std::size_t dashes = 50 - cp437::fromUtf8(c.marks).size();  // cells, not UTF-8 bytes
     std::string expected = "∩«Primary" + cp437::toUtf8(cp437::repeated("─"_cp437, 18)) + "│";
     expected += cp437::toUtf8(cp437::repeated("─"_cp437, static_cast<int>(dashes))) + c.marks + "─ε";
     EXPECT_EQ(row(2), expected);

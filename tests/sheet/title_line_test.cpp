@@ -71,6 +71,14 @@ TEST(TitleLine, LongNamesNeverReachBelowRowTwo) {
   }
 }
 
+// Names spelt in UTF-8 on the command line show as the code page's characters, one cell
+// each, as the file list shows them; bytes that are no UTF-8 show as "?".
+TEST(TitleLine, NamesInUtf8ShowAsTheCodePagesCharacters) {
+  const std::vector<std::string> rows = sheetRows("SPIEL\xC3\xA4.DBS", "SAV\xC3\x89S/\xFF");
+  EXPECT_EQ(rows[0].substr(24, 30), "Saved Game:SPIEL\x84.DBS    Path:");
+  EXPECT_EQ(rows[0].substr(54, 7), "SAV\x90S/?");
+}
+
 // Path text on row 1 after a short name: a save path that fits row 1 and row 2 spills
 // as printed; a longer one keeps its end.
 TEST(TitleLine, LongSavePathIsShortenedFromTheLeft) {
