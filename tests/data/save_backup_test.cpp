@@ -28,6 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using test_support::patternedBytes;
+using test_support::readFileBytes;
 using test_support::Bytes;
 using test_support::readFileBytes;
 using test_support::writeFileBytes;
@@ -320,6 +321,26 @@ TEST(KeptBackups, KeepTheHolesOfASparseSavedGame) {
   in.read(tail.data(), 2336);
   EXPECT_EQ(tail, std::string(2336, 'R'));
   EXPECT_FALSE(keepBackup(console::BinaryFile::openExisting(b.game), kTime + 1).written) << "compared hole for hole";
+}
+
+// Zeros written out in the saved game need no room in the copy either: a piece that is
+// all zeros stays a hole.
+TEST(KeptBackups, LeavePiecesOfZerosAsHoles) {
+  Backup b;
+  static constexpr std::size_t kZeros = std::size_t{8} << 20;
+  {
+    std::ofstream out(b.game, std::ios::binary | std::ios::trunc);
+    out << "head" << std::string(kZeros, '\0') << std::string(2336, 'R');
+  }
+  const KeptBackup kept = keepBackup(console::BinaryFile::openExisting(b.game), kTime);
+  ASSERT_TRUE(kept.written);
+  struct stat game {}, copy {};
+  ASSERT_EQ(::stat(b.game.c_str(), &game), 0);
+  ASSERT_EQ(::stat(kept.copy.c_str(), &copy), 0);
+  if (game.st_blocks * 512 < static_cast<blkcnt_t>(kZeros)) GTEST_SKIP() << "this file system stores zeros as holes itself";
+  EXPECT_EQ(copy.st_size, game.st_size);
+  EXPECT_LT(copy.st_blocks * 512, static_cast<blkcnt_t>(kZeros / 4)) << "the zeros were written out";
+  EXPECT_EQ(readFileBytes(kept.copy), readFileBytes(b.game));
 }
 
 // Each fault of the copy stops the save before the saved game is touched, says why,
