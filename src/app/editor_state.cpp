@@ -4,6 +4,7 @@
 
 #include <system_error>
 
+#include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/files.h"
 #include "data/game_files.h"
@@ -43,6 +44,17 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
 std::string OpenSavedGame::saveFileSpelling() const {
   const bool typedStillNamesIt = !typedSaveFileName.empty() && console::toUpper(typedSaveFileName) == saveFileName;
   return typedStillNamesIt ? typedSaveFileName : saveFileName;
+}
+
+std::string OpenSavedGame::shownName() const {
+  std::string name = saveFileName;
+  if (saveFile && hasCaseTwin) {
+    const std::string onDisk = saveFile->path().filename().string();
+    const std::string upper = console::toUpper(onDisk);
+    name = saveFileName.ends_with(upper) ? saveFileName.substr(0, saveFileName.size() - upper.size()) + onDisk : onDisk;
+  }
+  // Names are spelt in UTF-8 on disk and on the command line.
+  return cp437::fromUtf8(name);
 }
 
 std::filesystem::path OpenSavedGame::saveGamePath() const {

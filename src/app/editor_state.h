@@ -71,6 +71,10 @@ struct OpenSavedGame {
   // The saved game's name as given, for a load of the same game again: the spelling
   // typed while it still names it, else saveFileName.
   std::string saveFileSpelling() const;
+  // The name the screens show: saveFileName, but the file as it is on disk when another
+  // file differs from it only in case, where the upper-case name would fit both. In the
+  // code page, one cell a character, as the file list shows names.
+  std::string shownName() const;
 };
 
 // The inventory editor's cursor, the slot it last left and its debug display; kept

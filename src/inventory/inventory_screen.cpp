@@ -74,7 +74,7 @@ void drawGameMarks(Console& con, const app::EditorState& state) {
   const std::string before = std::string(" ") + (readOnly ? std::string(app::kReadOnlyMark) + " " : "") + "Saved Game:";
   const std::string after = std::string(unsaved ? app::kUnsavedMark : "") + " ";
   const std::size_t room = kMarksLastColumn - kMarksFirstColumn + 1 - before.size() - after.size();
-  const std::string marks = before + console::shortenedFromLeft(cp437::fromUtf8(state.savedGame.saveFileName), room) + after;
+  const std::string marks = before + console::shortenedFromLeft(state.savedGame.shownName(), room) + after;
   con.locate(2, kMarksLastColumn + 1 - static_cast<int>(marks.size()));
   con.printText(marks);
 }

@@ -68,16 +68,6 @@ std::size_t titleCellsUpTo(const Console& con, int lastColumn) {
 // "read-only Saved Game:..." and the name keeps its room.
 constexpr int kReadOnlyMarkColumn = 15;
 
-// Beside a file whose name differs only in case the upper-case name would fit both, so
-// the open file is named as it is on disk.
-std::string titleFileName(const app::OpenSavedGame& game) {
-  if (!game.saveFile || !game.hasCaseTwin) return game.saveFileName;
-  const std::string onDisk = game.saveFile->path().filename().string();
-  const std::string upper = console::toUpper(onDisk);
-  if (!game.saveFileName.ends_with(upper)) return onDisk;
-  return game.saveFileName.substr(0, game.saveFileName.size() - upper.size()) + onDisk;
-}
-
 void drawTitleLine(Console& con, const app::EditorState& state, const CharacterRecord& c) {
   con.locate(1, 1);
   con.printText('[' + console::bareDigits(state.party.currentIndex) + "/" +
@@ -93,12 +83,11 @@ void drawTitleLine(Console& con, const app::EditorState& state, const CharacterR
   // unsaved changes follows the name within that room.
   const std::string_view unsaved = app::hasUnsavedChanges(state) ? app::kUnsavedMark : "";
   const std::size_t room = titleCellsUpTo(con, 49);
-  // Names are spelt in UTF-8 on disk and on the command line; the screen holds the code page.
-  con.printText(console::shortenedFromLeft(cp437::fromUtf8(titleFileName(state.savedGame)),
-                                           room > unsaved.size() ? room - unsaved.size() : 0));
+  con.printText(console::shortenedFromLeft(state.savedGame.shownName(), room > unsaved.size() ? room - unsaved.size() : 0));
   con.printText(unsaved);
   con.tabTo(50);
   con.printText("Path:");
+  // The path is spelt in UTF-8 as typed; the screen holds the code page.
   con.printText(console::shortenedFromLeft(cp437::fromUtf8(state.savedGame.savePath), titleCellsUpTo(con, console::kColumns)),
                 true);
 }
