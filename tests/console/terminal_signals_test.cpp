@@ -157,6 +157,18 @@ TEST(TerminalRestoreDeathTest, ASignalTheShellIgnoredStaysIgnored) {
       testing::ExitedWithCode(0), "^$");
 }
 
+// Once curses has the terminal back for good, a signal takes its course untouched.
+TEST(TerminalRestoreDeathTest, RemovedHandlersLeaveSignalsAlone) {
+  EXPECT_EXIT(
+      {
+        startChild(SIGTERM);
+        removeRestoreHandlers();
+        raise(SIGTERM);
+        std::_Exit(0);
+      },
+      testing::KilledBySignal(SIGTERM), "^$");
+}
+
 // A terminal another program left non-blocking, full for a while: the bytes wait for room.
 TEST(TerminalRestoreDeathTest, ATerminalFullForAWhileStillGetsTheBytes) {
   EXPECT_EXIT(
