@@ -198,10 +198,14 @@ void expectTableMatchesScreen(std::span<const console::KeyBinding<Context>> tabl
   }
 }
 
+// The note as it stands after the keys, behind a blank. Appended rather than added to
+// a literal, which GCC 12's optimiser takes for an overlapping copy (-Wrestrict).
+inline std::string afterBlank(std::string_view note) { return std::string(1, ' ').append(note); }
+
 // Whether a line of the key reference names the key by label, alone or among the keys
 // that do the same ("Esc Tab"), with the whole note beside them.
 inline bool listsKey(const std::string& line, std::string_view label, std::string_view note) {
-  const auto at = line.find(" " + std::string(note));
+  const auto at = line.find(afterBlank(note));
   if (at == std::string::npos || at < static_cast<std::size_t>(console::kKeyReferenceLabelWidth)) return false;
   std::istringstream keys(line.substr(at - console::kKeyReferenceLabelWidth, console::kKeyReferenceLabelWidth));
   for (std::string key; keys >> key;) {
@@ -218,7 +222,7 @@ void expectReferenceListsTheTable(std::span<const console::KeyBinding<Context>> 
     if (row.label.empty()) {
       // A key the screen does not show is listed by its name, or in a range: its note whole.
       bool whole = row.note.empty();
-      for (int r = 1; r <= console::kRows; ++r) whole = whole || shownText(page, r).find(" " + std::string(row.note)) != std::string::npos;
+      for (int r = 1; r <= console::kRows; ++r) whole = whole || shownText(page, r).find(afterBlank(row.note)) != std::string::npos;
       EXPECT_TRUE(whole) << "the key reference cuts short \"" << row.note << "\"";
       continue;
     }
