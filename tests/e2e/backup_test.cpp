@@ -2,11 +2,8 @@
 // the copy, which holds the file as loaded; two sessions with the game saving between
 // them keep both files; --no-backup keeps none; a copy that cannot be made stops the
 // save; --backups lists them; the chooser lists no folder and .BAK only among all files.
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -205,31 +202,13 @@ TEST(Backup, TheChooserListsNoFolderAndBakOnlyAmongAllFiles) {
   EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
 }
 
-struct CommandRun {
-  int status = -1;
-  std::string out;
-};
-
-CommandRun runEditor(const fs::path& dir, const std::string& args) {
-  const std::string command =
-      "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args + " </dev/null 2>/dev/null";
-  CommandRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
 // --backups lists the copies oldest first, with their time, size and how far their
 // party is from the game now; copying one back restores the game.
 TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
   SampleGame game;
   const fs::path file = game.gameFile(0);
   const auto original = readFileBytes(file);
-  EXPECT_EQ(runEditor(game.dir(), "--backups GAME1.DBS").out, "No copies of GAME1.DBS in V7BACKUP.\n");
+  EXPECT_EQ(runCommandLine(game.dir(), "--backups GAME1.DBS").out, "No copies of GAME1.DBS in V7BACKUP.\n");
   const fs::path folder = game.dir() / "V7BACKUP";
   fs::create_directory(folder);
   writeFileBytes(folder / "GAME1.DBS.20261221-003015", original);
@@ -240,7 +219,7 @@ TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
   writeFileBytes(folder / "GAME1.DBS.20261220-235959", std::vector<unsigned char>(100, 0));
   writeFileBytes(folder / "QUEST2.DBS.20261221-003015", original);
 
-  const CommandRun listed = runEditor(game.dir(), "--backups game1.dbs");
+  const CommandRun listed = runCommandLine(game.dir(), "--backups game1.dbs");
   EXPECT_EQ(listed.status, 0);
   const std::string size = std::to_string(original.size()) + " bytes";
   EXPECT_EQ(listed.out,
@@ -253,7 +232,7 @@ TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
 
   // As the README says: copy it back over the game.
   fs::copy_file(folder / "GAME1.DBS.20261221-003015-2", file, fs::copy_options::overwrite_existing);
-  EXPECT_EQ(runEditor(game.dir(), "--diff V7BACKUP/GAME1.DBS.20261221-003015-2 GAME1.DBS").status, 0);
+  EXPECT_EQ(runCommandLine(game.dir(), "--diff V7BACKUP/GAME1.DBS.20261221-003015-2 GAME1.DBS").status, 0);
 }
 
 }  // namespace

@@ -1,12 +1,8 @@
 // The commands that write a saved game from the shell, in the real binary: --apply with
 // the edits on standard input, --copy-character, and the command lines they refuse.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "data/save_backup.h"
@@ -15,52 +11,26 @@
 namespace e2e {
 namespace {
 
-struct ShellRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string fileText(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Runs v7edit in dir with the arguments (shell words), input on its standard input.
-ShellRun runEditor(const std::filesystem::path& dir, const std::string& args, const std::string& input = "") {
-  std::ofstream(dir / "stdin.txt", std::ios::binary) << input;
-  const std::string command =
-      "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args + " <stdin.txt >stdout.txt 2>stderr.txt";
-  const int raw = std::system(command.c_str());
-  ShellRun run;
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  run.out = fileText(dir / "stdout.txt");
-  run.err = fileText(dir / "stderr.txt");
-  return run;
-}
-
 TEST(PartyEditsCommand, AppliesEditsFromStandardInput) {
   SampleGame game;
   const auto before = readFileBytes(game.gameFile(0));
   const std::string edits = R"({"characters": [{"index": 3, "hitPoints": {"current": 77}}]})";
 
-  const ShellRun dry = runEditor(game.dir(), "--apply --dry-run - GAME1.DBS", edits);
+  const CommandRun dry = runCommandLine(game.dir(), "--apply --dry-run - GAME1.DBS", edits);
   EXPECT_EQ(dry.status, 0) << dry.err;
   EXPECT_EQ(dry.out, "Character 3: Hit points: 12345/12345 -> 77/12345\n");
   EXPECT_EQ(readFileBytes(game.gameFile(0)), before);
 
-  const ShellRun applied = runEditor(game.dir(), "--apply - game1.dbs", edits);
+  const CommandRun applied = runCommandLine(game.dir(), "--apply - game1.dbs", edits);
   EXPECT_EQ(applied.status, 0) << applied.err;
   EXPECT_NE(applied.out.find("(backup: "), std::string::npos) << applied.out;
   const auto copies = data::backupsOf(game.gameFile(0));
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(readFileBytes(copies[0].path), before);
-  const ShellRun diff = runEditor(game.dir(), "--diff V7BACKUP/" + copies[0].path.filename().string() + " GAME1.DBS");
+  const CommandRun diff = runCommandLine(game.dir(), "--diff V7BACKUP/" + copies[0].path.filename().string() + " GAME1.DBS");
   EXPECT_EQ(diff.out, dry.out);
 
-  const ShellRun refused = runEditor(game.dir(), "--apply - GAME1.DBS",
+  const CommandRun refused = runCommandLine(game.dir(), "--apply - GAME1.DBS",
                                      R"({"characters": [{"index": 3, "hitPoints": {"current": 40000}}]})");
   EXPECT_EQ(refused.status, 2);
   EXPECT_NE(refused.err.find("characters[0].hitPoints.current: 40000 is outside 1 to 32767"),
@@ -71,14 +41,14 @@ TEST(PartyEditsCommand, AppliesEditsFromStandardInput) {
 
 TEST(PartyEditsCommand, CopiesACharacterBetweenGames) {
   SampleGame game;
-  const ShellRun copied = runEditor(game.dir(), "--copy-character QUEST2.DBS 1 GAME1.DBS 4");
+  const CommandRun copied = runCommandLine(game.dir(), "--copy-character QUEST2.DBS 1 GAME1.DBS 4");
   EXPECT_EQ(copied.status, 0) << copied.err;
   const auto copies = data::backupsOf(game.gameFile(0));
   ASSERT_EQ(copies.size(), 1u);
-  const ShellRun diff = runEditor(game.dir(), "--diff V7BACKUP/" + copies[0].path.filename().string() + " GAME1.DBS");
+  const CommandRun diff = runCommandLine(game.dir(), "--diff V7BACKUP/" + copies[0].path.filename().string() + " GAME1.DBS");
   EXPECT_EQ(diff.status, 1);
   EXPECT_EQ(diff.out.rfind("Character 4: Name: Kesk -> ", 0), 0u) << diff.out;
-  EXPECT_EQ(runEditor(game.dir(), "--copy-character --party 2 QUEST2.DBS 1 GAME1.DBS 3").status, 2);
+  EXPECT_EQ(runCommandLine(game.dir(), "--copy-character --party 2 QUEST2.DBS 1 GAME1.DBS 3").status, 2);
 }
 
 TEST(PartyEditsCommand, RefusesCommandLinesThatDoNotFit) {
@@ -87,7 +57,7 @@ TEST(PartyEditsCommand, RefusesCommandLinesThatDoNotFit) {
   for (const char* args : {"--apply GAME1.DBS", "--apply - GAME1.DBS QUEST2.DBS", "--dry-run GAME1.DBS",
                            "--apply --print - GAME1.DBS", "--copy-character QUEST2.DBS 1 GAME1.DBS"}) {
     SCOPED_TRACE(args);
-    const ShellRun run = runEditor(game.dir(), args, "{}");
+    const CommandRun run = runCommandLine(game.dir(), args, "{}");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("Usage: "), std::string::npos) << run.err;
   }

@@ -1,11 +1,8 @@
 // The report and difference commands of the real binary: no terminal needed, output on
 // stdout, and the exit status scripts read (0 equal, 1 different, 2 trouble, like cmp).
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -16,33 +13,14 @@
 namespace e2e {
 namespace {
 
-struct CommandRun {
-  int status = -1;
-  std::string out;
-};
-
-// Runs v7edit in dir with stdout captured and stdin and stderr away from any terminal.
-CommandRun runEditor(const std::filesystem::path& dir, const std::string& args) {
-  const std::string command = "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args +
-                              " </dev/null 2>/dev/null";
-  CommandRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) return run;
-  char buffer[4096];
-  for (std::size_t got; (got = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;) run.out.append(buffer, got);
-  const int raw = ::pclose(pipe);
-  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  return run;
-}
-
 TEST(PartyReportCommand, PrintsWithoutATerminal) {
   SampleGame game;
-  const CommandRun text = runEditor(game.dir(), "--print game1.dbs");
+  const CommandRun text = runCommandLine(game.dir(), "--print game1.dbs");
   EXPECT_EQ(text.status, 0);
   EXPECT_EQ(text.out.rfind("Saved game: game1.dbs\nParty size: 4\n", 0), 0u) << text.out.substr(0, 80);
   EXPECT_NE(text.out.find("Character 4 of 4"), std::string::npos);
 
-  const CommandRun json = runEditor(game.dir(), "--print --json --party 2 QUEST2.DBS");
+  const CommandRun json = runCommandLine(game.dir(), "--print --json --party 2 QUEST2.DBS");
   EXPECT_EQ(json.status, 0);
   EXPECT_NE(json.out.find("\"partySize\": 2"), std::string::npos) << json.out.substr(0, 200);
 }
@@ -50,22 +28,22 @@ TEST(PartyReportCommand, PrintsWithoutATerminal) {
 TEST(PartyReportCommand, DiffExitsLikeCmp) {
   SampleGame game;
   std::filesystem::copy_file(game.gameFile(0), game.dir() / "BEFORE.DBS");
-  EXPECT_EQ(runEditor(game.dir(), "--diff BEFORE.DBS GAME1.DBS").status, 0);
+  EXPECT_EQ(runCommandLine(game.dir(), "--diff BEFORE.DBS GAME1.DBS").status, 0);
 
   auto bytes = readFileBytes(game.gameFile(0));
   bytes[recordOffset(bytes.size(), 3) + 24] = 77;  // hit points of character 3
   bytes[recordOffset(bytes.size(), 3) + 25] = 0;
   writeFileBytes(game.gameFile(0), bytes);
-  const CommandRun changed = runEditor(game.dir(), "--diff BEFORE.DBS GAME1.DBS");
+  const CommandRun changed = runCommandLine(game.dir(), "--diff BEFORE.DBS GAME1.DBS");
   EXPECT_EQ(changed.status, 1);
   EXPECT_NE(changed.out.find("Character 3: Hit points: "), std::string::npos) << changed.out;
   EXPECT_NE(changed.out.find(" -> 77/"), std::string::npos) << changed.out;
   EXPECT_EQ(std::count(changed.out.begin(), changed.out.end(), '\n'), 1) << changed.out;
 
-  EXPECT_EQ(runEditor(game.dir(), "--diff BEFORE.DBS MISSING.DBS").status, 2);
-  EXPECT_EQ(runEditor(game.dir(), "--diff BEFORE.DBS").status, 2);
-  EXPECT_EQ(runEditor(game.dir(), "--print --party 5 GAME1.DBS").status, 2);
-  EXPECT_EQ(runEditor(game.dir(), "--print MISSING.DBS").status, 1);
+  EXPECT_EQ(runCommandLine(game.dir(), "--diff BEFORE.DBS MISSING.DBS").status, 2);
+  EXPECT_EQ(runCommandLine(game.dir(), "--diff BEFORE.DBS").status, 2);
+  EXPECT_EQ(runCommandLine(game.dir(), "--print --party 5 GAME1.DBS").status, 2);
+  EXPECT_EQ(runCommandLine(game.dir(), "--print MISSING.DBS").status, 1);
 }
 
 // "--party=N" is "--party N" for each command; an option that takes no value refuses one.
@@ -91,11 +69,11 @@ TEST(PartyReportCommand, TakesThePartySizeJoinedByAnEqualsSign) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args);
-    const CommandRun run = runEditor(game.dir(), c.args);
+    const CommandRun run = runCommandLine(game.dir(), c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.out.rfind(c.shown, 0), 0u) << run.out.substr(0, 80);
   }
-  EXPECT_NE(runEditor(game.dir(), "--party=1 --print --json GAME1.DBS").out.find("\"partySize\": 1"),
+  EXPECT_NE(runCommandLine(game.dir(), "--party=1 --print --json GAME1.DBS").out.find("\"partySize\": 1"),
             std::string::npos);
 }
 
@@ -115,12 +93,12 @@ TEST(PartyReportCommand, ReadsTheItemNamesWhereTheEditorDoes) {
   writeFileBytes(elsewhere / "SCENARIO.DBS", scenario);
 
   const std::string sampleName = sample::itemName(sample::item::kGreatblade);
-  const CommandRun fromTheGames = runEditor(game.dir(), "--print top/elsewhere/GAME1.DBS");
+  const CommandRun fromTheGames = runCommandLine(game.dir(), "--print top/elsewhere/GAME1.DBS");
   EXPECT_EQ(fromTheGames.status, 0);
   EXPECT_NE(fromTheGames.out.find(sampleName), std::string::npos);
   EXPECT_EQ(fromTheGames.out.find("Other Blade"), std::string::npos);
 
-  const CommandRun besideTheGame = runEditor(top, "--print elsewhere/GAME1.DBS");
+  const CommandRun besideTheGame = runCommandLine(top, "--print elsewhere/GAME1.DBS");
   EXPECT_EQ(besideTheGame.status, 0);
   EXPECT_NE(besideTheGame.out.find("Other Blade"), std::string::npos);
 }

@@ -2,6 +2,12 @@
 // names what it waited for and shows the screen as it was left.
 #include "support/editor_run.h"
 
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
 #include "sample_game.h"
 
 namespace e2e {
@@ -123,6 +129,30 @@ testing::AssertionResult EditorRun::text(const std::string& utf8) {
 
 testing::AssertionResult EditorRun::until(const std::function<bool()>& ready, std::string_view what) {
   return outcome(session.waitFor(ready), what);
+}
+
+namespace {
+std::string fileText(const std::filesystem::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+}  // namespace
+
+CommandRun runCommandLine(const std::filesystem::path& dir, const std::string& args, const std::string& input) {
+  // The streams in files of their own, so the game's directory holds only the game.
+  const TempDir streams("cli");
+  std::ofstream(streams / "stdin", std::ios::binary) << input;
+  const std::string command = "cd '" + dir.string() + "' && '" + V7EDIT_BINARY + "' " + args + " <'" +
+                              (streams / "stdin").string() + "' >'" + (streams / "stdout").string() + "' 2>'" +
+                              (streams / "stderr").string() + "'";
+  const int raw = std::system(command.c_str());
+  CommandRun run;
+  run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  run.out = fileText(streams / "stdout");
+  run.err = fileText(streams / "stderr");
+  return run;
 }
 
 testing::AssertionResult EditorRun::exitsWith(int code) {

@@ -55,6 +55,16 @@ SessionOptions editorOptions(const std::filesystem::path& dir, std::vector<std::
 SessionOptions editorOptionsThroughShell(const std::filesystem::path& dir, const std::string& redirection,
                                          std::vector<std::string> args);
 
+// v7edit run in dir as a shell command line, away from any terminal: the arguments are
+// shell words, input goes to its standard input, and what it writes on stdout and stderr
+// comes back with its exit status (-1 when it did not exit).
+struct CommandRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+CommandRun runCommandLine(const std::filesystem::path& dir, const std::string& args, const std::string& input = "");
+
 // Waits for the sheet of character `index` to be fully drawn.
 bool waitForSheet(TerminalSession& session, int index);
 
