@@ -94,6 +94,20 @@ struct SignalCase {
   const char* says;
 };
 
+// Sends the signal: it ends the program, as the shell expects, with the terminal given
+// back line-mode on the normal screen, the cursor shown, and the line that says so.
+void expectEndedByTheSignalWithTheTerminalBack(TerminalSession& session, const SignalCase& c, const termios& before) {
+  kill(session.pid(), c.sig);
+  const auto status = session.waitForExit();
+  ASSERT_TRUE(status) << "still running";
+  EXPECT_FALSE(status->exited);
+  EXPECT_EQ(status->signal, c.sig) << "ended by the signal, as the shell expects";
+  EXPECT_FALSE(session.altScreen());
+  EXPECT_TRUE(session.cursorVisible());
+  EXPECT_TRUE(sameLineSettings(session.masterTermios(), before));
+  EXPECT_TRUE(session.screenContains(c.says)) << session.dump();
+}
+
 // Every fatal signal on every screen: the terminal is handed back line-mode, on the
 // normal screen with the cursor shown, and the user is told nothing was saved.
 TEST(TerminalSignals, OnEveryScreenRestoreTheTerminalAndSayNothingWasSaved) {
@@ -115,15 +129,7 @@ TEST(TerminalSignals, OnEveryScreenRestoreTheTerminalAndSayNothingWasSaved) {
       ASSERT_TRUE(editor.until([&] { return screen.shown(session); }, screen.name));
       ASSERT_TRUE(session.altScreen());
 
-      kill(session.pid(), c.sig);
-      const auto status = session.waitForExit();
-      ASSERT_TRUE(status) << "still running";
-      EXPECT_FALSE(status->exited);
-      EXPECT_EQ(status->signal, c.sig) << "ended by the signal, as the shell expects";
-      EXPECT_FALSE(session.altScreen());
-      EXPECT_TRUE(session.cursorVisible());
-      EXPECT_TRUE(sameLineSettings(session.masterTermios(), before));
-      EXPECT_TRUE(session.screenContains(c.says)) << session.dump();
+      expectEndedByTheSignalWithTheTerminalBack(session, c, before);
       EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
     }
   }
@@ -164,15 +170,7 @@ TEST(TerminalSignals, EveryOtherSignalThatEndsTheProgramRestoresTheTerminal) {
     ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
     ASSERT_TRUE(session.altScreen());
 
-    kill(session.pid(), c.sig);
-    const auto status = session.waitForExit();
-    ASSERT_TRUE(status) << "still running";
-    EXPECT_FALSE(status->exited);
-    EXPECT_EQ(status->signal, c.sig) << "ended by the signal, as the shell expects";
-    EXPECT_FALSE(session.altScreen());
-    EXPECT_TRUE(session.cursorVisible());
-    EXPECT_TRUE(sameLineSettings(session.masterTermios(), before));
-    EXPECT_TRUE(session.screenContains(c.says)) << session.dump();
+    expectEndedByTheSignalWithTheTerminalBack(session, c, before);
     EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
   }
 }
