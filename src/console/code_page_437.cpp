@@ -2,22 +2,9 @@
 #include "console/code_page_437.h"
 
 #include <algorithm>
-#include <unordered_map>
 
 namespace cp437 {
 namespace {
-
-const std::unordered_map<char32_t, std::uint8_t>& reverseTable() {
-  static const auto table = [] {
-    std::unordered_map<char32_t, std::uint8_t> map;
-    // Later entries do not replace earlier ones, so ' ' maps to 0x20 rather than 0x00
-    // or 0xFF; ASCII first.
-    for (int b = 0x20; b < 0x7F; ++b) map.emplace(detail::kUnicode[b], static_cast<std::uint8_t>(b));
-    for (int b = 0; b < 256; ++b) map.emplace(detail::kUnicode[b], static_cast<std::uint8_t>(b));
-    return map;
-  }();
-  return table;
-}
 
 void appendCharacter(std::string& out, char32_t ch) {
   if (ch < 0x80) {
@@ -40,14 +27,6 @@ void appendCharacter(std::string& out, char32_t ch) {
 }  // namespace
 
 char32_t toUnicode(std::uint8_t byte) { return detail::kUnicode[byte]; }
-
-std::optional<std::uint8_t> fromUnicode(char32_t ch) {
-  // Printable ASCII is itself, and is most of every screen's text.
-  if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
-  const auto& table = reverseTable();
-  if (auto it = table.find(ch); it != table.end()) return it->second;
-  return std::nullopt;
-}
 
 std::string fromUtf8(std::string_view utf8) {
   std::string out;

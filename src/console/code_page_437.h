@@ -57,15 +57,19 @@ constexpr char32_t decodeUtf8(std::string_view text, std::size_t& i) {
   return ch;
 }
 
-// The byte for a character, searched for: printable ASCII first, so that ' ' is 0x20
-// and not the blank of 0x00 or 0xFF. Only for text the compiler converts.
-consteval std::uint8_t byteOf(char32_t ch) {
+}  // namespace detail
+
+// The byte for a Unicode character, if code page 437 has one: printable ASCII is itself
+// (most of every screen's text), and ' ' is 0x20, not the blank of 0x00 or 0xFF.
+constexpr std::optional<std::uint8_t> fromUnicode(char32_t ch) {
   if (ch >= 0x20 && ch < 0x7F) return static_cast<std::uint8_t>(ch);
-  for (std::size_t b = 0; b < kUnicode.size(); ++b) {
-    if (kUnicode[b] == ch) return static_cast<std::uint8_t>(b);
+  for (std::size_t b = 0; b < detail::kUnicode.size(); ++b) {
+    if (detail::kUnicode[b] == ch) return static_cast<std::uint8_t>(b);
   }
-  throw "a character code page 437 does not have";  // stops the build
+  return std::nullopt;
 }
+
+namespace detail {
 
 // A UTF-8 string literal as code-page-437 bytes.
 template <std::size_t N>
@@ -74,7 +78,11 @@ struct Utf8Literal {
   std::size_t size = 0;
   consteval Utf8Literal(const char (&utf8)[N]) {  // NOLINT: converting on purpose
     const std::string_view text(utf8, N - 1);
-    for (std::size_t i = 0; i < text.size();) bytes[size++] = static_cast<char>(byteOf(decodeUtf8(text, i)));
+    for (std::size_t i = 0; i < text.size();) {
+      const auto byte = fromUnicode(decodeUtf8(text, i));
+      if (!byte) throw "a character code page 437 does not have";  // stops the build
+      bytes[size++] = static_cast<char>(*byte);
+    }
   }
 };
 
@@ -95,8 +103,6 @@ constexpr std::string_view operator""_cp437() {
 // their graphic glyphs (☺, ♥, ⌂ ...), so no control byte ever reaches a terminal.
 char32_t toUnicode(std::uint8_t byte);
 
-// The byte for a Unicode character, if code page 437 has one. ASCII maps to itself.
-std::optional<std::uint8_t> fromUnicode(char32_t ch);
 
 // Converts UTF-8 text to code page 437; a character the code page lacks becomes '?'.
 std::string fromUtf8(std::string_view utf8);
