@@ -98,7 +98,6 @@ constexpr std::string_view operator""_cp437() {
 }
 }  // namespace literals
 
-
 // The Unicode character shown for a code-page-437 byte. Bytes 0-31 and 127 map to
 // their graphic glyphs (☺, ♥, ⌂ ...), so no control byte ever reaches a terminal.
 char32_t toUnicode(std::uint8_t byte);

@@ -49,13 +49,14 @@ std::vector<KeyNote> keyNotes(std::span<const ReferenceRow> rows) {
   std::vector<KeyNote> lines;
   const ReferenceRow* previous = nullptr;
   for (const ReferenceRow& row : rows) {
-    const bool sameLine = previous != nullptr && !lines.empty() && row.note == previous->note &&
-                          (row.label.empty() ? row.key == previous->key + 1 : row.label == previous->label);
     if (row.note.empty()) {
       previous = nullptr;
       continue;
     }
     const bool sameNote = previous != nullptr && !lines.empty() && row.note == previous->note;
+    // The next key of a range, or a row of the same label again.
+    const bool sameLine =
+        sameNote && (row.label.empty() ? row.key == previous->key + 1 : row.label == previous->label);
     const std::string name = row.label.empty() ? keyName(row.key) : std::string(row.label);
     if (sameLine && row.label.empty()) {
       lines.back().keys = lines.back().keys.substr(0, lines.back().keys.find('-', 1)) + "-" + name;
