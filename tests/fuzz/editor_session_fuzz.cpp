@@ -476,9 +476,10 @@ void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls) {
   for (const std::string& name : sampleFileNames()) calls.touch(name);
   calls.touch(std::string(data::kBackupFolderName));
   const fs::path game(sample::kGameFiles[0]);
+  // Every step here is an event: the input starts with one, and each command takes the
+  // keys up to the next.
   for (std::size_t i = 0; i < steps.size();) {
     const Step& step = steps[i++];
-    if (!step.isEvent) continue;  // keys before the first command
     if (!isCommand(step.event)) {
       changeOnDisk(step.event, game, calls);
       continue;
