@@ -4,17 +4,17 @@
 
 #include <string>
 
-#include "app/editor_state.h"
 #include "bench_session.h"
 #include "browser/browser_screen.h"
 #include "chooser/file_chooser.h"
 #include "console/number_format.h"
 #include "console/scripted_backend.h"
+#include "help/help_pages.h"
 #include "inventory/inventory_screen.h"
 #include "sample_game.h"
 #include "sheet/character_sheet.h"
-#include "sheet/help_pages.h"
 #include "sheet/save_exit_menu.h"
+#include "state/editor_state.h"
 
 namespace {
 

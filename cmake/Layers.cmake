@@ -26,24 +26,15 @@ function(v7_layer target)
   target_link_libraries(${target} PUBLIC ${L_DEPENDS})
 endfunction()
 
-# The sources and headers of one folder under src/, less the names in EXCLUDE and the
-# files of the layers declared before. A file added to the folder joins the folder's
-# layer on the next build.
-function(v7_folder_files folder sources_var headers_var)
-  cmake_parse_arguments(F "" "" "EXCLUDE" ${ARGN})
+# A layer built from one folder under src/: its sources and headers, so that a file
+# added to the folder joins the folder's layer on the next build.
+#
+#   v7_folder_layer(<target> <folder> [GENERATED <files>] [DEPENDS <targets>])
+function(v7_folder_layer target folder)
+  cmake_parse_arguments(F "" "" "GENERATED;DEPENDS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/${folder}/*.h)
-  get_property(claimed GLOBAL PROPERTY V7_LAYER_FILES)
-  foreach(f IN LISTS claimed)
-    list(REMOVE_ITEM sources ${f})
-    list(REMOVE_ITEM headers ${f})
-  endforeach()
-  foreach(name IN LISTS F_EXCLUDE)
-    list(REMOVE_ITEM sources ${PROJECT_SOURCE_DIR}/src/${folder}/${name}.cpp)
-    list(REMOVE_ITEM headers ${PROJECT_SOURCE_DIR}/src/${folder}/${name}.h)
-  endforeach()
-  set(${sources_var} ${sources} PARENT_SCOPE)
-  set(${headers_var} ${headers} PARENT_SCOPE)
+  v7_layer(${target} SOURCES ${sources} HEADERS ${headers} GENERATED ${F_GENERATED} DEPENDS ${F_DEPENDS})
 endfunction()
 
 # Writes the layer graph once the top CMakeLists.txt has declared every target: each

@@ -6,7 +6,8 @@
 #
 # An include is resolved as the compiler does: "name" first beside the including file,
 # then under each include root; <name> under the roots only (the rest are the system's).
-# Every .cpp and .h under the first root must belong to exactly one layer.
+# Every .cpp and .h under the first root must belong to exactly one layer, and a quoted
+# include may not lead out of the roots ("../../tools/x.h").
 import pathlib
 import re
 import sys
@@ -78,6 +79,10 @@ def main():
             target = resolve(path, quote, name, roots)
             if target is None:
                 continue  # a system or library header
+            if not any(target.is_relative_to(root.resolve()) for root in roots):
+                problems.append(f"{path.relative_to(src.parent)}:{number}: #include {quote}{name}{quote} "
+                                f"is {target}, outside src/: the layers include only files of src/")
+                continue
             target_layers = layer_of.get(target, [])
             if not target_layers or target_layers[0] in below[layer]:
                 continue

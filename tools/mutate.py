@@ -5,7 +5,7 @@
 #
 #   tools/dev mutate [--build-dir DIR] [--timeout SECONDS] [--rule NAME] [--list] [FILE...]
 #
-# FILEs default to the .cpp files of src/data and src/console. The faults go into a copy
+# FILEs default to the .cpp files of src/data, src/console and src/terminal. The faults go into a copy
 # of the sources under the build directory, never into the working tree, so an
 # interrupted pass leaves nothing behind; the copy's file is put back after each mutant
 # all the same, on Ctrl-C too.
@@ -227,7 +227,7 @@ def interrupted(signum, frame):
 
 def main():
     parser = argparse.ArgumentParser(description="Mutation pass over source files, against the unit tests.")
-    parser.add_argument("files", nargs="*", help="files under src/ (default: src/data and src/console)")
+    parser.add_argument("files", nargs="*", help="files under src/ (default: src/data, src/console and src/terminal)")
     parser.add_argument("--build-dir", default=str(ROOT / "build-mutate"))
     parser.add_argument("--timeout", type=float, help="seconds the tests may take (default: 5 x a clean run, at least 30)")
     parser.add_argument("--rule", action="append", choices=sorted(RULES), help="only these rules")
@@ -236,7 +236,7 @@ def main():
     args = parser.parse_args()
 
     files = [pathlib.Path(f).resolve() for f in args.files] or sorted(
-        p for d in ("src/data", "src/console") for p in (ROOT / d).glob("*.cpp"))
+        p for d in ("src/data", "src/console", "src/terminal") for p in (ROOT / d).glob("*.cpp"))
     rules = args.rule or list(RULES)
     if args.list:
         for path in files:

@@ -17,12 +17,12 @@
 #include <span>
 
 #include "app/party_report.h"
-#include "app/tables.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/text_escape.h"
 #include "data/character_record.h"
 #include "data/item_database.h"
+#include "state/tables.h"
 
 namespace app {
 

@@ -11,12 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/start_up.h"
-#include "app/tables.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/text_escape.h"
+#include "data/game_files.h"
 #include "data/save_file.h"
+#include "state/tables.h"
 
 namespace app {
 
@@ -163,7 +163,7 @@ PartyReport partyReportOf(const fs::path& saveFile, std::vector<CharacterRecord>
   party.partySize = static_cast<int>(characters.size());
   party.characters = std::move(characters);
   // The item names the full screen would show for this game.
-  if (const auto scenario = console::findCaseBlind(databaseDirectoryFor(saveFile) / "SCENARIO.DBS")) {
+  if (const auto scenario = console::findCaseBlind(data::databaseDirectoryFor(saveFile) / data::kScenarioFileName)) {
     party.items.load(*scenario);
   }
   return party;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "app/party_report.h"
-#include "app/save_service.h"
 #include "console/text_escape.h"
+#include "state/save_service.h"
 
 namespace app {
 

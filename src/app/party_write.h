@@ -5,8 +5,8 @@
 #include <iosfwd>
 #include <string>
 
-#include "app/editor_state.h"
 #include "data/save_file.h"
+#include "state/editor_state.h"
 
 namespace app {
 

@@ -8,6 +8,7 @@
 
 #include "chooser/file_chooser.h"
 #include "console/files.h"
+#include "data/game_files.h"
 #include "sheet/sheet_loop.h"
 
 namespace app {
@@ -23,7 +24,6 @@ namespace {
 
 // Empty, so that the names shown are "SCENARIO.DBS" rather than "./SCENARIO.DBS".
 const fs::path kCurrentDirectory;
-constexpr const char* kScenarioFileName = "SCENARIO.DBS";
 
 void addNotice(EditorState& state, const std::string& text) {
   state.notice = state.notice.empty() ? text : state.notice + " " + text;
@@ -47,25 +47,13 @@ void loadExtraItems(console::Console& con, EditorState& state) {
   }
 }
 
-bool holdsScenario(const fs::path& directory) {
-  return console::findCaseBlind(directory / kScenarioFileName).has_value();
-}
-
-// The saved game's directory when its path leads out of the current one.
-std::optional<fs::path> otherDirectoryOf(const fs::path& savedGame) {
-  const fs::path directory = savedGame.parent_path();
-  std::error_code error;
-  if (directory.empty() || fs::equivalent(directory, ".", error)) return std::nullopt;
-  return directory;
-}
-
 std::optional<fs::path> otherGameDirectory(const EditorState& state) {
   if (state.savedGame.saveFileName.empty()) return std::nullopt;
-  return otherDirectoryOf(state.savedGame.saveGamePath());
+  return data::otherDirectoryOf(state.savedGame.saveGamePath());
 }
 
 void loadItems(EditorState& state, const fs::path& directory) {
-  const auto scenario = console::findCaseBlind(directory / kScenarioFileName);
+  const auto scenario = console::findCaseBlind(directory / data::kScenarioFileName);
   try {
     if (!scenario || !state.catalogue.items.load(*scenario, *state.fileCalls)) {
       addNotice(state, otherGameDirectory(state) ? kNoScenarioAnywhereNotice : kNoScenarioNotice);
@@ -81,15 +69,9 @@ void takeSaveFileName(EditorState& state, std::string_view commandTail) {
   setSaveFileName(state, console::trimmedBlanks(commandTail));
 }
 
-fs::path databaseDirectoryFor(const fs::path& savedGame) {
-  if (holdsScenario(kCurrentDirectory)) return kCurrentDirectory;
-  const auto besideTheGame = otherDirectoryOf(savedGame);
-  return besideTheGame && holdsScenario(*besideTheGame) ? *besideTheGame : kCurrentDirectory;
-}
-
 fs::path databaseDirectory(const EditorState& state) {
   return state.savedGame.saveFileName.empty() ? kCurrentDirectory
-                                              : databaseDirectoryFor(state.savedGame.saveGamePath());
+                                              : data::databaseDirectoryFor(state.savedGame.saveGamePath());
 }
 
 void startUp(console::Console& con, EditorState& state) {

@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "app/editor_state.h"
 #include "console/console.h"
+#include "state/editor_state.h"
 
 namespace app {
 
@@ -14,11 +14,8 @@ namespace app {
 // blanks and upper-cased, and the spelling typed is kept for finding the file.
 void takeSaveFileName(EditorState& state, std::string_view commandTail);
 
-// The directory SCENARIO.DBS and ItemOthr.DB are read from for the saved game at that
-// path: the current one (an empty path) when it holds a SCENARIO.DBS, otherwise the
-// saved game's when that one does; the current one again when neither has it.
-std::filesystem::path databaseDirectoryFor(const std::filesystem::path& savedGame);
-// The same for the saved game the state names; the current directory without a name.
+// data::databaseDirectoryFor the saved game the state names; the current directory
+// without a name.
 std::filesystem::path databaseDirectory(const EditorState& state);
 
 // Makes a file-size limit a failed write rather than a kill, loads the databases (see

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "console/list_window.h"
 #include "data/character_record.h"
+#include "state/editor_state.h"
 
 namespace browser {
 

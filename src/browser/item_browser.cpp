@@ -4,11 +4,11 @@
 
 #include <algorithm>
 
-#include "app/tables.h"
 #include "browser/browser_screen.h"
 #include "console/key_table.h"
 #include "console/list_window.h"
 #include "console/screen_loop.h"
+#include "state/tables.h"
 
 namespace browser {
 

@@ -7,10 +7,10 @@
 #include <span>
 #include <string_view>
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "console/key_table.h"
 #include "data/character_record.h"
+#include "state/editor_state.h"
 
 namespace browser {
 

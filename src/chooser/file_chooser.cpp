@@ -4,14 +4,14 @@
 
 #include <array>
 
-#include "app/program_end.h"
-#include "app/save_service.h"
 #include "console/bottom_rows.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
 #include "console/yes_no_question.h"
+#include "state/program_end.h"
+#include "state/save_service.h"
 
 namespace chooser {
 

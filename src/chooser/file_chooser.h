@@ -7,11 +7,11 @@
 #include <string>
 #include <string_view>
 
-#include "app/editor_state.h"
 #include "chooser/save_file_list.h"
 #include "console/console.h"
 #include "console/key_table.h"
 #include "console/list_window.h"
+#include "state/editor_state.h"
 
 namespace chooser {
 

@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "console/directory_search.h"
 #include "console/files.h"
 #include "data/game_files.h"
+#include "state/editor_state.h"
 
 namespace chooser {
 

@@ -5,9 +5,9 @@
 #include <functional>
 #include <optional>
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "inventory/inventory_screen.h"
+#include "state/editor_state.h"
 
 namespace inventory {
 

@@ -4,10 +4,10 @@
 #include "inventory/inventory_editor.h"
 
 #include "console/screen_loop.h"
+#include "help/help_pages.h"
 #include "inventory/add_items.h"
 #include "inventory/item_pick.h"
 #include "inventory/slot_commands.h"
-#include "sheet/help_pages.h"
 
 namespace inventory {
 

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "app/save_service.h"
 #include "console/code_page_437.h"
 #include "console/number_format.h"
 #include "inventory/slot_image.h"
+#include "state/save_service.h"
 
 namespace inventory {
 

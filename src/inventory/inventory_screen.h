@@ -2,8 +2,8 @@
 // view with their highlights, the command lines, and the cursor's slot number.
 #pragma once
 
-#include "app/editor_state.h"
 #include "console/console.h"
+#include "state/editor_state.h"
 
 namespace inventory {
 

@@ -4,10 +4,10 @@
 
 #include <cstdint>
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
+#include "state/editor_state.h"
 
 namespace inventory {
 

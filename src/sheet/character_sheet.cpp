@@ -6,10 +6,10 @@
 #include <array>
 #include <string>
 
-#include "app/save_service.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/number_format.h"
+#include "state/save_service.h"
 
 namespace sheet {
 

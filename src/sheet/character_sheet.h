@@ -2,8 +2,8 @@
 // spell points and 34 skills, drawn in full from a cleared screen.
 #pragma once
 
-#include "app/editor_state.h"
 #include "console/console.h"
+#include "state/editor_state.h"
 
 namespace sheet {
 

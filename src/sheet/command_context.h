@@ -2,9 +2,9 @@
 // commands and menus of the sheet, one character's record for the editing menus.
 #pragma once
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "data/character_record.h"
+#include "state/editor_state.h"
 
 namespace sheet {
 

@@ -7,9 +7,6 @@
 #include <optional>
 #include <string>
 
-#include "app/program_end.h"
-#include "app/save_service.h"
-#include "data/save_backup.h"
 #include "console/bottom_rows.h"
 #include "console/code_page_437.h"
 #include "console/progress_row.h"
@@ -17,6 +14,9 @@
 #include "console/screen_loop.h"
 #include "console/text_escape.h"
 #include "console/yes_no_question.h"
+#include "data/save_backup.h"
+#include "state/program_end.h"
+#include "state/save_service.h"
 
 namespace sheet {
 

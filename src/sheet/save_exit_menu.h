@@ -4,10 +4,10 @@
 
 #include <span>
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "console/key_table.h"
 #include "sheet/command_context.h"
+#include "state/editor_state.h"
 
 namespace sheet {
 

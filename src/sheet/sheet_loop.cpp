@@ -4,17 +4,17 @@
 
 #include "console/screen_loop.h"
 
-#include "app/save_service.h"
 #include "chooser/file_chooser.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "console/row_prompt.h"
+#include "help/help_pages.h"
 #include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
-#include "sheet/help_pages.h"
 #include "sheet/point_commands.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/skill_editor.h"
+#include "state/save_service.h"
 
 namespace sheet {
 

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <span>
 
-#include "app/editor_state.h"
 #include "console/console.h"
 #include "console/key_table.h"
 #include "sheet/command_context.h"
+#include "state/editor_state.h"
 
 namespace sheet {
 

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-#include "app/tables.h"
 #include "console/key_table.h"
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
+#include "state/tables.h"
 
 namespace sheet {
 

@@ -6,17 +6,17 @@
 #include <functional>
 #include <string>
 
-#include "app/editor_state.h"
 #include "browser/item_browser.h"
 #include "chooser/file_chooser.h"
 #include "chooser/save_file_list.h"
 #include "console/key_reference.h"
+#include "help/help_pages.h"
 #include "inventory/inventory_editor.h"
-#include "sheet/help_pages.h"
 #include "sheet/point_commands.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
 #include "sheet/skill_editor.h"
+#include "state/editor_state.h"
 #include "support/changed_cells.h"
 #include "support/recording_backend.h"
 #include "support/scenario_file.h"

@@ -7,10 +7,10 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
-#include "app/tables.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
 #include "sample_game.h"
+#include "state/tables.h"
 #include "support/temp_dir.h"
 
 namespace app {

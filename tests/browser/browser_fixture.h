@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "browser/item_browser.h"
 #include "console/console.h"
 #include "data/item_database.h"
+#include "state/editor_state.h"
 #include "support/changed_cells.h"
 #include "support/recording_backend.h"
 #include "support/scenario_file.h"

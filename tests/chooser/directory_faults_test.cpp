@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_end.h"
 #include "chooser/file_chooser.h"
 #include "console/faulty_file_calls.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
 #include "sheet/sheet_loop.h"
+#include "state/program_end.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"

@@ -7,14 +7,14 @@
 #include <cerrno>
 #include <fstream>
 
-#include "app/program_end.h"
-#include "app/save_service.h"
 #include "app/start_up.h"
 #include "console/code_page_437.h"
 #include "console/faulty_file_calls.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
 #include "sheet/sheet_loop.h"
+#include "state/program_end.h"
+#include "state/save_service.h"
 #include "support/shown_keys.h"
 #include "support/temp_dir.h"
 

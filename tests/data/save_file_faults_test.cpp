@@ -11,10 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "console/faulty_file_calls.h"
 #include "data/save_backup.h"
 #include "data/save_file.h"
+#include "state/editor_state.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"

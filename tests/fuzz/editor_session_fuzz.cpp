@@ -37,11 +37,9 @@
 
 #include "app/backup_list.h"
 #include "app/character_copy.h"
-#include "app/editor_state.h"
 #include "app/party_edits.h"
 #include "app/party_report.h"
 #include "app/party_write.h"
-#include "app/program_end.h"
 #include "app/start_up.h"
 #include "console/backend.h"
 #include "console/console.h"
@@ -50,6 +48,8 @@
 #include "data/save_backup.h"
 #include "data/save_file.h"
 #include "sample_game.h"
+#include "state/editor_state.h"
+#include "state/program_end.h"
 
 namespace {
 

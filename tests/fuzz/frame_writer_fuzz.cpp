@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "console/frame_writer.h"
 #include "console/screen.h"
-#include "console/terminal_setup.h"
 #include "support/emulated_screen.h"
+#include "terminal/frame_writer.h"
+#include "terminal/terminal_setup.h"
 
 namespace {
 

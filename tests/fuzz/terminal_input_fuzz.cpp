@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_keys.h"
 #include "console/text_escape.h"
+#include "terminal/terminal_keys.h"
 
 namespace {
 

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "console/scripted_backend.h"
 #include "data/item_database.h"
 #include "inventory/inventory_context.h"
 #include "inventory/inventory_editor.h"
+#include "state/editor_state.h"
 #include "support/changed_cells.h"
 #include "support/recording_backend.h"
 #include "support/scenario_file.h"

@@ -6,10 +6,10 @@
 
 #include <cerrno>
 
-#include "app/save_service.h"
 #include "console/code_page_437.h"
 #include "console/faulty_file_calls.h"
 #include "inventory/inventory_fixture.h"
+#include "state/save_service.h"
 #include "support/file_bytes.h"
 
 namespace {

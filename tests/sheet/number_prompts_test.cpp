@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "app/editor_state.h"
 #include "console/key_table.h"
 #include "console/scripted_backend.h"
 #include "sheet/record_fixture.h"
 #include "sheet/sheet_loop.h"
+#include "state/editor_state.h"
 
 namespace {
 

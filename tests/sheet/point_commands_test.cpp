@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "console/scripted_backend.h"
 #include "sheet/record_fixture.h"
 #include "sheet/sheet_loop.h"
+#include "state/editor_state.h"
 #include "support/screen_text.h"
 
 namespace {

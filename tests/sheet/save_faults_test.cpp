@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "app/program_end.h"
 #include "console/faulty_file_calls.h"
 #include "console/row_prompt.h"
 #include "console/scripted_backend.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
+#include "state/program_end.h"
 #include "support/file_bytes.h"
 #include "support/recording_backend.h"
 #include "support/temp_dir.h"

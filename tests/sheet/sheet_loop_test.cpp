@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "app/program_end.h"
 #include "console/scripted_backend.h"
 #include "data/save_backup.h"
 #include "sample_game.h"
+#include "state/program_end.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

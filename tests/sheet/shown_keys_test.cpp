@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "app/editor_state.h"
 #include "browser/item_browser.h"
 #include "console/key_table.h"
 #include "console/scripted_backend.h"
+#include "help/help_pages.h"
 #include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
-#include "sheet/help_pages.h"
 #include "sheet/point_commands.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
 #include "sheet/skill_editor.h"
+#include "state/editor_state.h"
 #include "support/shown_keys.h"
 
 namespace {

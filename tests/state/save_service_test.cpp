@@ -1,6 +1,6 @@
 // The save and load service: what the check answers, a save that does not examine the
 // file a second time, a load that changes nothing when it fails, and unsaved edits.
-#include "app/save_service.h"
+#include "state/save_service.h"
 
 #include <gtest/gtest.h>
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <string_view>
 
-#include "app/tables.h"
-#include "app/version.h"
 #include "console/files.h"
 #include "console/list_window.h"
 #include "data/character_record.h"
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
 #include "data/save_file.h"
+#include "state/tables.h"
+#include "state/version.h"
 
 namespace app {
 

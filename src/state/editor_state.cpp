@@ -1,6 +1,6 @@
 // The state's file operations: which file the saved-game name stands for, and loading
 // and saving the party through the open saved game.
-#include "app/editor_state.h"
+#include "state/editor_state.h"
 
 #include <system_error>
 

@@ -1,6 +1,6 @@
 // The frame writer: only the cells that changed, the shortest cursor moves, the colours
 // set only where they change, and a full frame on a terminal just cleared.
-#include "console/frame_writer.h"
+#include "terminal/frame_writer.h"
 
 // For tiparm alone: terminfo parameters are expanded by the library that defines them.
 #include <curses.h>

@@ -1,6 +1,6 @@
 // Terminal set-up without a terminal: the too-small message, and the terminfo strings
 // the frame writer and the restore handlers take from the database.
-#include "console/terminal_setup.h"
+#include "terminal/terminal_setup.h"
 
 #include <gtest/gtest.h>
 

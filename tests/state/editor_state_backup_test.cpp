@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
-#include "app/editor_state.h"
 #include "data/save_backup.h"
 #include "sample_game.h"
+#include "state/editor_state.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

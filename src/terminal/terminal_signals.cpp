@@ -1,7 +1,7 @@
 // Signal handlers that only do what is async-signal-safe: the terminal is given back
 // with write() and tcsetattr() from bytes prepared beforehand, never through curses, and
 // whatever needs curses afterwards (the repaint after Ctrl-Z) is left to the key loop.
-#include "console/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 #include <poll.h>
 #include <signal.h>

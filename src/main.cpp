@@ -7,19 +7,19 @@
 #include <string_view>
 #include <vector>
 
-#include "app/character_copy.h"
 #include "app/backup_list.h"
-#include "app/editor_state.h"
+#include "app/character_copy.h"
 #include "app/party_edits.h"
 #include "app/party_report.h"
-#include "app/program_end.h"
 #include "app/start_up.h"
-#include "app/version.h"
 #include "console/code_page_437.h"
 #include "console/console.h"
 #include "console/files.h"
-#include "console/terminal_backend.h"
 #include "console/text_escape.h"
+#include "state/editor_state.h"
+#include "state/program_end.h"
+#include "state/version.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

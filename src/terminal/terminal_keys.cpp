@@ -1,6 +1,6 @@
 // Terminal input to DOS keystrokes: the table of curses function keys, the characters
 // that arrive under other codes, the DOS Alt scan codes, and the decoder of Esc chords.
-#include "console/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #include <curses.h>
 

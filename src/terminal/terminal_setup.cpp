@@ -1,6 +1,6 @@
 // Curses started on the real terminal and stopped again, and the terminfo strings the
 // frame writer and the restore handlers take from it.
-#include "console/terminal_setup.h"
+#include "terminal/terminal_setup.h"
 
 #include <curses.h>
 #include <term.h>  // setupterm, for a terminal other than the one running
@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "console/screen.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_signals.h"
 #include "console/text_escape.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_signals.h"
 
 // term.h names every terminfo capability as a macro; here the word means a width.
 #undef columns

@@ -1,7 +1,7 @@
 // The frame writer against a real emulator: for pairs of screens, the bytes it writes
 // take libvterm from the first to exactly the second, on terminals with 256, 8 and no
 // colours; and DOS colour pairs as each kind of terminal draws them.
-#include "console/frame_writer.h"
+#include "terminal/frame_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "console/terminal_setup.h"
 #include "support/emulated_screen.h"
+#include "terminal/terminal_setup.h"
 
 namespace console {
 namespace {

@@ -1,6 +1,6 @@
 // Writing a frame whole: the rest of a write cut short and of one refused with EAGAIN is
 // written once the terminal takes more; any other failure means it is gone.
-#include "console/terminal_output.h"
+#include "terminal/terminal_output.h"
 
 #include <poll.h>
 #include <unistd.h>

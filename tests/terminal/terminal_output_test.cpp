@@ -1,6 +1,6 @@
 // Frames written whole onto a terminal that takes them a part at a time or refuses for a
 // while (non-blocking, its buffer full), and a terminal that is gone.
-#include "console/terminal_output.h"
+#include "terminal/terminal_output.h"
 
 #include <fcntl.h>
 #include <pthread.h>

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "console/backend.h"
-#include "console/terminal_setup.h"
+#include "terminal/terminal_setup.h"
 
 namespace console {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/editor_state.h"
 #include "data/save_file.h"
+#include "state/editor_state.h"
 
 namespace app {
 

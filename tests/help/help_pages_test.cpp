@@ -1,6 +1,6 @@
 // The help pager on a scripted console: which page is left on screen after Esc, how
 // keys turn pages, and the shape of every page.
-#include "sheet/help_pages.h"
+#include "help/help_pages.h"
 
 #include <gtest/gtest.h>
 

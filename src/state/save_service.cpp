@@ -1,6 +1,6 @@
 // The save and load service: the check runs once per save and its answer is carried
 // to the write, so nothing examines the file twice in a row for nothing.
-#include "app/save_service.h"
+#include "state/save_service.h"
 
 #include "console/files.h"
 

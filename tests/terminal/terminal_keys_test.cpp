@@ -1,6 +1,6 @@
 // Terminal input to DOS keystrokes: curses keys and characters, Alt chords, and the Esc
 // that is either a key of its own or the start of a chord. Nothing here opens a terminal.
-#include "console/terminal_keys.h"
+#include "terminal/terminal_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The help text, page by page, and the pager that shows it. Each page is drawn from
 // row 1 of a cleared screen, one line per row, with the key hint on row 24.
-#include "sheet/help_pages.h"
+#include "help/help_pages.h"
 
 #include <array>
 #include <filesystem>

@@ -1,6 +1,6 @@
 // The signal handlers, Ctrl-Z and the key wait, each in a child process of its own (a death
 // test): what reaches the terminal and stderr, how the child ends, what the wait returns.
-#include "console/terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <pty.h>

@@ -1,6 +1,6 @@
 // The built-in tables: the Index order and its inverse, the skill groups and names, the
 // race and class names, and the command-line name as start-up takes it.
-#include "app/tables.h"
+#include "state/tables.h"
 
 #include <gtest/gtest.h>
 

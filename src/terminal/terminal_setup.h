@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "console/frame_writer.h"
+#include "terminal/frame_writer.h"
 
 struct screen;  // curses's SCREEN
 

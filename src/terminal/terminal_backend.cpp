@@ -1,6 +1,6 @@
 // The backend itself: the key loop over curses input (resizes and Ctrl-Z handled there,
 // not in the signal handlers), the frames written out, and the terminal given back.
-#include "console/terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 #include <curses.h>
 #include <sys/ioctl.h>
@@ -12,11 +12,11 @@
 #include <optional>
 #include <string>
 
-#include "console/frame_writer.h"
-#include "console/terminal_keys.h"
-#include "console/terminal_output.h"
-#include "console/terminal_signals.h"
 #include "console/text_escape.h"
+#include "terminal/frame_writer.h"
+#include "terminal/terminal_keys.h"
+#include "terminal/terminal_output.h"
+#include "terminal/terminal_signals.h"
 
 namespace console {
 
