@@ -3,19 +3,21 @@
 // changes nothing.
 #include "app/party_edits.h"
 
+#include <fcntl.h>
+
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdint>
-#include <fstream>
 #include <functional>
-#include <iterator>
-#include <limits>
-#include <nlohmann/json.hpp>
+#include <istream>
 #include <optional>
 #include <ostream>
 #include <set>
 #include <span>
 
+#include "app/json_document.h"
 #include "app/party_report.h"
 #include "console/code_page_437.h"
 #include "console/files.h"
@@ -29,7 +31,13 @@ namespace app {
 namespace {
 
 using data::CharacterRecord;
-using json = nlohmann::ordered_json;
+using json = JsonDocument::Json;
+
+// A document of every field of a party of four is some 40 KiB; 16 MiB leaves room for
+// any layout a script may write, and bounds what a wrong file can take.
+constexpr std::size_t kLargestDocument = 16 * 1024 * 1024;
+// A document that misses throughout would fill the terminal with the same line.
+constexpr std::size_t kShownErrors = 20;
 
 struct Range {
   std::int64_t low;
@@ -51,21 +59,6 @@ constexpr Range kSexRange{0, 1};
 constexpr Range kClassRange{0, 13};
 constexpr Range kSkillNumberRange{1, data::kSkillCount};
 constexpr Range kSlotNumberRange{1, data::kSlotCount};
-
-// A value as the message quotes it, cut short when it is a whole object.
-std::string shown(const json& value) {
-  std::string text = value.dump();
-  return text.size() <= 40 ? text : text.substr(0, 37) + "...";
-}
-
-std::optional<std::int64_t> wholeNumber(const json& value) {
-  if (value.is_number_unsigned()) {
-    return static_cast<std::int64_t>(
-        std::min<std::uint64_t>(value.get<std::uint64_t>(), std::numeric_limits<std::int64_t>::max()));
-  }
-  if (value.is_number_integer()) return value.get<std::int64_t>();
-  return std::nullopt;
-}
 
 std::size_t utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -108,16 +101,25 @@ struct Member {
 // The edits of one document, made on a copy of the records.
 class DocumentEdits {
  public:
-  DocumentEdits(const data::PartyRecords& records, int partySize)
-      : records_(records), partySize_(partySize) {}
+  DocumentEdits(const JsonDocument& document, const data::PartyRecords& records, int partySize)
+      : document_(document), records_(records), partySize_(partySize) {}
 
-  void apply(const json& document);
+  void apply();
 
   const data::PartyRecords& records() const { return records_; }
+  // The first kShownErrors lines, and how many more there are.
   std::vector<std::string> errors;
+  std::size_t unshownErrors = 0;
 
  private:
-  void fail(const std::string& path, const std::string& message) { errors.push_back(path + ": " + message); }
+  void fail(const std::string& path, const std::string& message) {
+    if (errors.size() < kShownErrors) {
+      errors.push_back(path + ": " + message);
+    } else {
+      ++unshownErrors;
+    }
+  }
+  std::string shown(const json& value) const { return document_.shown(value); }
 
   bool isObject(const json& value, const std::string& path);
   bool isArray(const json& value, const std::string& path);
@@ -158,6 +160,7 @@ class DocumentEdits {
     return {key, [](const json&, const std::string&) {}};
   }
 
+  const JsonDocument& document_;
   data::PartyRecords records_;
   int partySize_;
 };
@@ -192,13 +195,13 @@ void DocumentEdits::applyMembers(const json& object, const std::string& path,
 
 void DocumentEdits::applyNumber(const json& value, const std::string& path, std::int64_t stored, Range range,
                                 const std::function<void(std::int64_t)>& store) {
-  const auto number = wholeNumber(value);
+  const auto number = JsonDocument::wholeNumber(value);
   if (!number) {
     fail(path, "must be a whole number, not " + shown(value));
   } else if (*number == stored) {
     // What is stored stands, in range or not: a dead character's 0 hit points stay.
   } else if (!range.holds(*number)) {
-    fail(path, std::to_string(*number) + " is outside " + range.text());
+    fail(path, shown(value) + " is outside " + range.text());
   } else {
     store(*number);
   }
@@ -219,11 +222,11 @@ void DocumentEdits::applyNumberedEntries(
       continue;
     }
     const std::string keyPath = entryPath + "." + std::string(key);
-    const auto number = wholeNumber(*picked);
+    const auto number = JsonDocument::wholeNumber(*picked);
     if (!number) {
       fail(keyPath, "must be a whole number, not " + shown(*picked));
     } else if (!range.holds(*number)) {
-      fail(keyPath, std::to_string(*number) + " is outside " + range.text());
+      fail(keyPath, shown(*picked) + " is outside " + range.text());
     } else if (!seen.insert(*number).second) {
       fail(keyPath, std::to_string(*number) + " is given twice");
     } else {
@@ -232,12 +235,13 @@ void DocumentEdits::applyNumberedEntries(
   }
 }
 
-void DocumentEdits::apply(const json& document) {
+void DocumentEdits::apply() {
+  const json& document = document_.root();
   const Member members[] = {
       readOnly("file"),
       {"partySize",
        [this](const json& v, const std::string& p) {
-         const auto size = wholeNumber(v);
+         const auto size = JsonDocument::wholeNumber(v);
          if (size != partySize_) {
            fail(p, "the document is of a party of " + shown(v) + ", the saved game is read as " +
                        std::to_string(partySize_) + " (--party sets it)");
@@ -266,14 +270,13 @@ void DocumentEdits::applyCharacter(const json& entry, const std::string& path, s
     fail(path, "needs the \"index\" of its character, " + indexRange.text());
     return;
   }
-  const auto number = wholeNumber(*index);
+  const auto number = JsonDocument::wholeNumber(*index);
   if (!number) {
     fail(path + ".index", "must be a whole number, not " + shown(*index));
     return;
   }
   if (!indexRange.holds(*number)) {
-    fail(path + ".index",
-         std::to_string(*number) + " is outside " + indexRange.text() + " (the party's characters)");
+    fail(path + ".index", shown(*index) + " is outside " + indexRange.text() + " (the party's characters)");
     return;
   }
   if (!seen.insert(static_cast<int>(*number)).second) {
@@ -409,20 +412,54 @@ void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, cons
   slot[1] = static_cast<std::uint8_t>((*newItem >> 8) & 0xFF);
 }
 
-// nlohmann's messages start with their exception's name in brackets.
-std::string parseProblem(const json::parse_error& error) {
-  const std::string what = error.what();
-  const auto end = what.find("] ");
-  return end == std::string::npos ? what : what.substr(end + 2);
+// The text of the document, or why there is none and the exit status that says so.
+struct DocumentText {
+  std::string text;
+  std::string problem;
+  int status = kExitDone;
+};
+
+std::string quotedName(const std::string& documentFile) {
+  return documentFile == "-" ? "standard input" : "\"" + documentFile + "\"";
 }
 
-std::optional<std::string> readDocument(const std::string& documentFile, std::istream& in) {
-  if (documentFile == "-") return std::string(std::istreambuf_iterator<char>(in), {});
-  std::ifstream file(documentFile, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string text(std::istreambuf_iterator<char>(file), {});
-  if (file.bad()) return std::nullopt;
-  return text;
+DocumentText tooLarge(const std::string& documentFile) {
+  return {{}, quotedName(documentFile) + " is larger than 16 MiB, more than any document of the report needs",
+          kExitBadRequest};
+}
+
+// Any kind of file will do (a pipe from a script, /dev/stdin); a reading that fails
+// is the file's trouble, one that goes on past kLargestDocument the document's.
+DocumentText readDocument(const std::string& documentFile, std::istream& in, console::FileCalls& calls) {
+  DocumentText document;
+  std::vector<char> block(64 * 1024);
+  if (documentFile == "-") {
+    while (in && document.text.size() <= kLargestDocument) {
+      in.read(block.data(), static_cast<std::streamsize>(block.size()));
+      document.text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) return {{}, "cannot read standard input", kExitFileTrouble};
+    return document.text.size() > kLargestDocument ? tooLarge(documentFile) : document;
+  }
+  const auto cannotRead = [&documentFile] {
+    return DocumentText{{}, "cannot read " + quotedName(documentFile) + ": " + std::strerror(errno),
+                        kExitFileTrouble};
+  };
+  const int fd = calls.open(documentFile.c_str(), O_RDONLY | O_CLOEXEC, 0);
+  if (fd < 0) return cannotRead();
+  struct Closer {
+    console::FileCalls& calls;
+    int fd;
+    ~Closer() { calls.close(fd); }
+  } closer{calls, fd};
+  while (document.text.size() <= kLargestDocument) {
+    const ssize_t n = calls.read(fd, block.data(), block.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) return cannotRead();
+    if (n == 0) return document;
+    document.text.append(block.data(), static_cast<std::size_t>(n));
+  }
+  return tooLarge(documentFile);
 }
 
 std::string escaped(const std::string& text) { return console::escapeControlCharacters(text); }
@@ -431,25 +468,24 @@ std::string escaped(const std::string& text) { return console::escapeControlChar
 
 std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records,
                                          int partySize) {
-  json parsed;
-  try {
-    parsed = json::parse(document);
-  } catch (const json::parse_error& error) {
-    return {"not a JSON document: " + parseProblem(error)};
-  }
-  DocumentEdits edits(records, partySize);
-  edits.apply(parsed);
+  std::string problem;
+  const auto parsed = JsonDocument::parse(document, problem);
+  if (!parsed) return {problem};
+  DocumentEdits edits(*parsed, records, partySize);
+  edits.apply();
   if (edits.errors.empty()) records = edits.records();
+  if (edits.unshownErrors > 0) edits.errors.push_back("and " + std::to_string(edits.unshownErrors) + " more");
   return edits.errors;
 }
 
 int applyEditsCommand(const std::string& documentFile, const std::string& saveFile,
                       const PartyWriteOptions& options, std::istream& in, std::ostream& out,
-                      std::ostream& err) {
-  const auto document = readDocument(documentFile, in);
-  if (!document) {
-    err << "v7edit: cannot read \"" << escaped(documentFile) << "\"\n";
-    return kExitFileTrouble;
+                      std::ostream& err, console::FileCalls& calls) {
+  const DocumentText document = readDocument(documentFile, in, calls);
+  if (document.status != kExitDone) {
+    err << "v7edit: " << escaped(document.problem) << "\n";
+    if (document.status == kExitBadRequest) err << "v7edit: nothing was written\n";
+    return document.status;
   }
   EditorState state;
   try {
@@ -459,7 +495,7 @@ int applyEditsCommand(const std::string& documentFile, const std::string& saveFi
     return kExitFileTrouble;
   }
   data::PartyRecords edited = state.party.records;
-  const auto errors = applyPartyEdits(*document, edited, options.partySize);
+  const auto errors = applyPartyEdits(document.text, edited, options.partySize);
   if (!errors.empty()) {
     for (const std::string& error : errors) err << "v7edit: " << escaped(error) << "\n";
     err << "v7edit: nothing was written\n";

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/party_write.h"
+#include "console/files.h"
 #include "data/save_file.h"
 
 namespace app {
@@ -18,15 +19,18 @@ namespace app {
 // applied. A value that differs from the stored one must lie in the range the editor
 // allows for its field; one equal to it is always taken. Returns one line per field
 // that does not fit, its JSON path first ("characters[0].hitPoints.current: 40000 is
-// outside 1 to 32767"); the records change only when there is none.
+// outside 1 to 32767"), the first 20 of them and then how many more ("and 7 more"), or
+// the one reason the text is no document of the report (not JSON, nested too deep, a
+// key given twice); the records change only when there is none.
 std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records,
                                          int partySize);
 
 // --apply: the document in documentFile ("-": read from in) applied to the saved game
 // and written as writeEditedParty writes it. Nothing is written when any field does not
-// fit; each is named on err. The result is an exit status (party_write.h).
+// fit (each named on err) or the document is larger than 16 MiB, which is exit 2; a
+// document that cannot be read is exit 1. The result is an exit status (party_write.h).
 int applyEditsCommand(const std::string& documentFile, const std::string& saveFile,
                       const PartyWriteOptions& options, std::istream& in, std::ostream& out,
-                      std::ostream& err);
+                      std::ostream& err, console::FileCalls& calls = console::systemFileCalls());
 
 }  // namespace app

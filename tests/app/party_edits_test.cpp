@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <set>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "app/party_report.h"
+#include "console/faulty_file_calls.h"
 #include "data/character_record.h"
 #include "data/save_backup.h"
 #include "sample_game.h"
@@ -135,6 +138,10 @@ TEST_F(PartyEditsTest, OneFieldChangesOnlyItsBytes) {
        1,
        R"({"index": 1, "slots": [{"slot": 1, "item": 300, "name": "not applied"}]})",
        {{64, 44}, {65, 1}}},
+      {"a whole number with an exponent",
+       3,
+       R"({"index": 3, "hitPoints": {"current": 7.7e1}})",
+       {{24, 77}, {25, 0}}},
       {"the race number", 3, R"({"index": 3, "race": {"number": 9, "name": "not applied"}})", {{567, 9}}},
       // "Ysolde" is padded with a blank; ë is 0x89 in code page 437.
       {"the name",
@@ -193,8 +200,8 @@ TEST_F(PartyEditsTest, ADocumentThatDoesNotFitChangesNothing) {
        "characters[0].slots[0].bytes[11]: 256 is outside 0 to 255"},
       {"a text for a number", R"({"characters": [{"index": 1, "hitPoints": {"maximum": "50"}}]})",
        "characters[0].hitPoints.maximum: must be a whole number, not \"50\""},
-      {"a fraction", R"({"characters": [{"index": 1, "spellPoints": {"Air": {"current": 2.5}}}]})",
-       "characters[0].spellPoints.Air.current: must be a whole number, not 2.5"},
+      {"a fraction, quoted as written", R"({"characters": [{"index": 1, "spellPoints": {"Air": {"current": 2.50}}}]})",
+       "characters[0].spellPoints.Air.current: must be a whole number, not 2.50"},
       {"a number for an object", R"({"characters": [{"index": 1, "hitPoints": 5}]})",
        "characters[0].hitPoints: must be an object, not 5"},
       {"an unknown character index", R"({"characters": [{"index": 5, "name": "Bo"}]})",
@@ -272,6 +279,84 @@ TEST_F(PartyEditsTest, AFileChangedBetweenReadAndWriteIsNotWritten) {
   EXPECT_NE(err.str().find("nothing was written"), std::string::npos) << err.str();
   EXPECT_EQ(readFileBytes(game(0)), meanwhile);
   EXPECT_FALSE(fs::exists(backup()));
+}
+
+// Documents a script can hand over by mistake, or a hostile one: each is refused with
+// a message and the exit status of its kind, and none takes the program down.
+TEST_F(PartyEditsTest, NoDocumentCrashesTheImport) {
+  constexpr std::size_t kMiB = 1024 * 1024;
+  const auto nested = [](std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  std::string manyBad = R"({"characters": [)";
+  for (int i = 0; i < 400000; ++i) manyBad += i == 0 ? R"({"index": 0})" : R"(, {"index": 0})";
+  manyBad += "]}";
+  std::string wide = R"({"characters": [{"index": 1, "hitPoints": [)";
+  for (int i = 0; i < 1000000; ++i) wide += i == 0 ? "1" : ",1";
+  wide += "]}]}";
+  const std::string exactlyAtTheLimit = "{}" + std::string(16 * kMiB - 2, ' ');
+  writeFileBytes(dir / "large.json", Bytes(16 * kMiB + 1, ' '));
+  fs::create_directory(dir / "folder.json");
+  writeFileBytes(dir / "ok.json", Bytes{'{', '}'});
+
+  struct Case {
+    const char* what;
+    std::string document;  // on standard input, unless file names one
+    fs::path file;
+    int status;
+    std::string message;  // in the error output
+  };
+  const Case cases[] = {
+      {"1e999 for a field", R"({"characters": [{"index": 1, "hitPoints": {"current": 1e999}}]})", {}, 2,
+       "characters[0].hitPoints.current: 1e999 is outside every field's range"},
+      {"1e400 in an array", R"({"characters": [{"index": 1, "slots": [1e400]}]})", {}, 2,
+       "characters[0].slots[0]: 1e400 is outside every field's range"},
+      {"1e309 at the top", R"({"a": 1e309})", {}, 2, "a: 1e309 is outside every field's range"},
+      {"100000 arrays in one another", nested(100000), {}, 2,
+       "[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: arrays and objects nested more than 16 deep"},
+      {"70000 levels inside characters", R"({"characters": )" + nested(70000) + "}", {}, 2,
+       "characters[0][0][0][0][0][0][0][0][0][0][0][0][0][0][0]: arrays and objects nested more than 16 deep"},
+      {"a bad value of a million entries, quoted in part", wide, {}, 2,
+       "characters[0].hitPoints: must be an object, not [1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,1,...\n"},
+      {"a key given twice", R"({"characters": [{"index": 1, "index": 2}]})", {}, 2,
+       "characters[0]: the key \"index\" is given twice"},
+      {"a key given twice at the top", R"({"characters": [], "characters": []})", {}, 2,
+       "the document: the key \"characters\" is given twice"},
+      {"the largest 64-bit number", R"({"characters": [{"index": 18446744073709551615}]})", {}, 2,
+       "characters[0].index: 18446744073709551615 is outside 1 to 4"},
+      {"a whole number beyond 64 bits",
+       R"({"characters": [{"index": 1, "hitPoints": {"current": 99999999999999999999}}]})", {}, 2,
+       "characters[0].hitPoints.current: 99999999999999999999 is outside 1 to 32767"},
+      {"400,000 bad entries: the first 20", manyBad, {}, 2,
+       "characters[19].index: 0 is outside 1 to 4 (the party's characters)\nv7edit: and 399980 more\n"},
+      {"nothing at all", "", {}, 2, "not a JSON document: "},
+      {"standard input of 16 MiB and a byte", exactlyAtTheLimit + " ", {}, 2,
+       "standard input is larger than 16 MiB"},
+      {"a file of 16 MiB and a byte", "", dir / "large.json", 2, "is larger than 16 MiB"},
+      {"/dev/zero", "", "/dev/zero", 2, "\"/dev/zero\" is larger than 16 MiB"},
+      {"a directory", "", dir / "folder.json", 1, "cannot read \"" + (dir / "folder.json").string() + "\": "},
+      {"a read that fails", "", dir / "ok.json", 1, "ok.json\": Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes before = readFileBytes(game(0));
+    test_support::FaultyFileCalls calls;
+    calls.failCall(test_support::FaultyFileCalls::Call::kRead, EIO, "ok.json");
+    std::istringstream in(c.document);
+    std::ostringstream out, err;
+    const std::string document = c.file.empty() ? "-" : c.file.string();
+    EXPECT_EQ(applyEditsCommand(document, game(0).string(), {}, in, out, err, calls), c.status);
+    EXPECT_NE(err.str().find(c.message), std::string::npos) << err.str().substr(0, 2000);
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(readFileBytes(game(0)), before);
+    EXPECT_FALSE(fs::exists(backup()));
+  }
+  // The first 20 of the 400,000 and one line for the rest; a document at the limit is
+  // read.
+  std::istringstream in(manyBad);
+  std::ostringstream out, err;
+  EXPECT_EQ(applyEditsCommand("-", game(0).string(), {}, in, out, err), 2);
+  const std::string lines = err.str();
+  EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 22) << lines;
+  EXPECT_EQ(apply(exactlyAtTheLimit, game(0)).status, 0);
 }
 
 TEST_F(PartyEditsTest, FilesThatCannotBeReadExitWithOne) {

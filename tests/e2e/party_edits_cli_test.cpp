@@ -39,6 +39,39 @@ TEST(PartyEditsCommand, AppliesEditsFromStandardInput) {
   EXPECT_EQ(refused.out, "");
 }
 
+// What once ended the program on a signal or filled the memory exits with the status
+// a script reads: 1 for a document that cannot be read, 2 for one that does not fit.
+TEST(PartyEditsCommand, DocumentsThatCannotBeUsedExitWithTheirStatus) {
+  SampleGame game;
+  const auto before = readFileBytes(game.gameFile(0));
+  struct Case {
+    const char* what;
+    std::string args;
+    std::string input;
+    int status;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"a number too large for a double", "--apply - GAME1.DBS",
+       R"({"characters": [{"index": 1, "hitPoints": {"current": 1e999}}]})", 2, "1e999 is outside"},
+      {"100000 arrays in one another", "--apply - GAME1.DBS",
+       std::string(100000, '[') + std::string(100000, ']'), 2, "nested more than 16 deep"},
+      {"a key given twice", "--apply - GAME1.DBS", R"({"characters": [{"index": 1, "index": 2}]})", 2,
+       "the key \"index\" is given twice"},
+      {"a device without end", "--apply /dev/zero GAME1.DBS", "", 2, "larger than 16 MiB"},
+      {"a directory", "--apply . GAME1.DBS", "", 1, "cannot read \".\": Is a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const CommandRun run = runCommandLine(game.dir(), c.args, c.input);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(readFileBytes(game.gameFile(0)), before);
+    EXPECT_FALSE(std::filesystem::exists(game.dir() / "V7BACKUP"));
+  }
+}
+
 TEST(PartyEditsCommand, CopiesACharacterBetweenGames) {
   SampleGame game;
   const CommandRun copied = runCommandLine(game.dir(), "--copy-character QUEST2.DBS 1 GAME1.DBS 4");
