@@ -1,6 +1,6 @@
-// Every field of the JSON report has one rule here: where it is stored and the range a
-// changed value must lie in. The edits go to a copy, so a document with one bad field
-// changes nothing.
+// Every field of the JSON report has one rule here: where it is stored and which range
+// of data/field_ranges.h a changed value must lie in. The edits go to a copy, so a
+// document with one bad field changes nothing.
 #include "app/party_edits.h"
 
 #include <fcntl.h>
@@ -23,6 +23,7 @@
 #include "console/files.h"
 #include "console/text_escape.h"
 #include "data/character_record.h"
+#include "data/field_ranges.h"
 #include "data/item_database.h"
 #include "state/tables.h"
 
@@ -39,26 +40,8 @@ constexpr std::size_t kLargestDocument = 16 * 1024 * 1024;
 // A document that misses throughout would fill the terminal with the same line.
 constexpr std::size_t kShownErrors = 20;
 
-struct Range {
-  std::int64_t low;
-  std::int64_t high;
-  bool holds(std::int64_t value) const { return value >= low && value <= high; }
-  std::string text() const { return std::to_string(low) + " to " + std::to_string(high); }
-};
-
-// The ranges of the editor's own commands (H, S to K and M, L, A, the slot commands);
-// the race, sex and class the game uses, which the editor shows but never sets.
-constexpr Range kHitPointRange{1, 32767};
-constexpr Range kAttributeRange{1, 255};
-constexpr Range kSpellPointRange{0, 32767};
-constexpr Range kSkillLevelRange{0, 100};
-constexpr Range kSlotByteRange{0, 255};
-constexpr Range kItemRange{0, data::kItemCount};
-constexpr Range kRaceRange{0, 10};
-constexpr Range kSexRange{0, 1};
-constexpr Range kClassRange{0, 13};
-constexpr Range kSkillNumberRange{1, data::kSkillCount};
-constexpr Range kSlotNumberRange{1, data::kSlotCount};
+using data::FieldRange;
+namespace range = data::range;
 
 std::size_t utf8Length(unsigned char lead) {
   if (lead < 0x80) return 1;
@@ -125,32 +108,32 @@ class DocumentEdits {
   bool isArray(const json& value, const std::string& path);
   void applyMembers(const json& object, const std::string& path, std::span<const Member> members);
   // Stores a whole number that differs from the stored one and lies in the range.
-  void applyNumber(const json& value, const std::string& path, std::int64_t stored, Range range,
+  void applyNumber(const json& value, const std::string& path, std::int64_t stored, FieldRange range,
                    const std::function<void(std::int64_t)>& store);
   // Entries of an array picked by a number they hold under key, each given only once.
-  void applyNumberedEntries(const json& array, const std::string& path, std::string_view key, Range range,
+  void applyNumberedEntries(const json& array, const std::string& path, std::string_view key, FieldRange range,
                             const std::function<void(int, const json&, const std::string&)>& apply);
 
   void applyCharacter(const json& entry, const std::string& path, std::set<int>& seen);
   void applyName(CharacterRecord& c, const json& value, const std::string& path);
-  void applyWordPair(CharacterRecord& c, int current, int maximum, Range range, const json& value,
+  void applyWordPair(CharacterRecord& c, int current, int maximum, FieldRange range, const json& value,
                      const std::string& path);
   void applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path);
 
-  Member byteField(CharacterRecord& c, std::string_view key, int at, Range range) {
+  Member byteField(CharacterRecord& c, std::string_view key, int at, FieldRange range) {
     return {key, [this, &c, at, range](const json& v, const std::string& p) {
               applyNumber(v, p, c.byte(at), range,
                           [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
             }};
   }
-  Member wordField(CharacterRecord& c, std::string_view key, int at, Range range) {
+  Member wordField(CharacterRecord& c, std::string_view key, int at, FieldRange range) {
     return {key, [this, &c, at, range](const json& v, const std::string& p) {
               applyNumber(v, p, c.word(at), range,
                           [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
             }};
   }
   // {"number": n, "name": ...}: the number of a race, sex or class, the name for reading.
-  Member tableNumberField(CharacterRecord& c, std::string_view key, int at, Range range) {
+  Member tableNumberField(CharacterRecord& c, std::string_view key, int at, FieldRange range) {
     return {key, [this, &c, at, range](const json& v, const std::string& p) {
               const Member members[] = {byteField(c, "number", at, range), readOnly("name")};
               applyMembers(v, p, members);
@@ -193,7 +176,7 @@ void DocumentEdits::applyMembers(const json& object, const std::string& path,
   }
 }
 
-void DocumentEdits::applyNumber(const json& value, const std::string& path, std::int64_t stored, Range range,
+void DocumentEdits::applyNumber(const json& value, const std::string& path, std::int64_t stored, FieldRange range,
                                 const std::function<void(std::int64_t)>& store) {
   const auto number = JsonDocument::wholeNumber(value);
   if (!number) {
@@ -208,7 +191,7 @@ void DocumentEdits::applyNumber(const json& value, const std::string& path, std:
 }
 
 void DocumentEdits::applyNumberedEntries(
-    const json& array, const std::string& path, std::string_view key, Range range,
+    const json& array, const std::string& path, std::string_view key, FieldRange range,
     const std::function<void(int, const json&, const std::string&)>& apply) {
   if (!isArray(array, path)) return;
   std::set<std::int64_t> seen;
@@ -264,7 +247,7 @@ void DocumentEdits::apply() {
 
 void DocumentEdits::applyCharacter(const json& entry, const std::string& path, std::set<int>& seen) {
   if (!isObject(entry, path)) return;
-  const Range indexRange{1, partySize_};
+  const FieldRange indexRange{1, partySize_};
   const auto index = entry.find("index");
   if (index == entry.end()) {
     fail(path, "needs the \"index\" of its character, " + indexRange.text());
@@ -289,42 +272,42 @@ void DocumentEdits::applyCharacter(const json& entry, const std::string& path, s
   for (int a = 0; a < data::kAttributeCount; ++a) {
     attributes.push_back(byteField(c, kAttributeNames[a],
                                    CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
-                                   kAttributeRange));
+                                   range::kAttribute));
   }
   std::vector<Member> realms;
   for (int r = 0; r < data::kRealmCount; ++r) {
     const auto realm = static_cast<data::Realm>(r);
     realms.push_back({kRealmNames[r], [this, &c, realm](const json& v, const std::string& p) {
                         applyWordPair(c, CharacterRecord::currentSpellOffset(realm),
-                                      CharacterRecord::maxSpellOffset(realm), kSpellPointRange, v, p);
+                                      CharacterRecord::maxSpellOffset(realm), range::kSpellPoints, v, p);
                       }});
   }
   const Member members[] = {
       readOnly("index"),
       {"name", [this, &c](const json& v, const std::string& p) { applyName(c, v, p); }},
-      tableNumberField(c, "race", data::offset::kRace, kRaceRange),
-      tableNumberField(c, "sex", data::offset::kSex, kSexRange),
-      tableNumberField(c, "class", data::offset::kClass, kClassRange),
+      tableNumberField(c, "race", data::offset::kRace, range::kRace),
+      tableNumberField(c, "sex", data::offset::kSex, range::kSex),
+      tableNumberField(c, "class", data::offset::kClass, range::kClass),
       {"hitPoints",
        [this, &c](const json& v, const std::string& p) {
-         applyWordPair(c, data::offset::kHitPoints, data::offset::kMaxHitPoints, kHitPointRange, v, p);
+         applyWordPair(c, data::offset::kHitPoints, data::offset::kMaxHitPoints, range::kHitPoints, v, p);
        }},
       {"attributes",
        [this, &attributes](const json& v, const std::string& p) { applyMembers(v, p, attributes); }},
       {"spellPoints", [this, &realms](const json& v, const std::string& p) { applyMembers(v, p, realms); }},
       {"skills",
        [this, &c](const json& v, const std::string& p) {
-         applyNumberedEntries(v, p, "number", kSkillNumberRange,
+         applyNumberedEntries(v, p, "number", range::kSkillNumber,
                               [this, &c](int n, const json& skillEntry, const std::string& at) {
                                 const Member skill[] = {
                                     readOnly("number"), readOnly("name"),
-                                    byteField(c, "level", CharacterRecord::skillOffset(n), kSkillLevelRange)};
+                                    byteField(c, "level", CharacterRecord::skillOffset(n), range::kSkillLevel)};
                                 applyMembers(skillEntry, at, skill);
                               });
        }},
       {"slots",
        [this, &c](const json& v, const std::string& p) {
-         applyNumberedEntries(v, p, "slot", kSlotNumberRange,
+         applyNumberedEntries(v, p, "slot", range::kSlotNumber,
                               [this, &c](int s, const json& slotEntry, const std::string& at) {
                                 applySlot(c, s, slotEntry, at);
                               });
@@ -363,7 +346,7 @@ void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::
   }
 }
 
-void DocumentEdits::applyWordPair(CharacterRecord& c, int current, int maximum, Range range,
+void DocumentEdits::applyWordPair(CharacterRecord& c, int current, int maximum, FieldRange range,
                                   const json& value, const std::string& path) {
   const Member members[] = {wordField(c, "current", current, range), wordField(c, "maximum", maximum, range)};
   applyMembers(value, path, members);
@@ -382,7 +365,7 @@ void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, cons
       readOnly("name"),
       {"item",
        [&](const json& v, const std::string& p) {
-         applyNumber(v, p, storedItem, kItemRange, [&](std::int64_t n) { newItem = n; });
+         applyNumber(v, p, storedItem, range::kItem, [&](std::int64_t n) { newItem = n; });
        }},
       {"bytes",
        [&](const json& v, const std::string& p) {
@@ -392,7 +375,7 @@ void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, cons
            return;
          }
          for (std::size_t k = 0; k < slot.size(); ++k) {
-           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot[k], kSlotByteRange,
+           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot[k], range::kSlotByte,
                        [&, k](std::int64_t n) {
                          slot[k] = static_cast<std::uint8_t>(n);
                          itemBytesChanged = itemBytesChanged || k < 2;

@@ -9,6 +9,7 @@
 #include "console/number_format.h"
 #include "console/row_prompt.h"
 #include "data/extra_item_append.h"
+#include "data/field_ranges.h"
 #include "inventory/slot_image.h"
 
 namespace inventory {
@@ -19,7 +20,9 @@ using console::KeyCode;
 using console::Next;
 
 // 0 aborts, as nothing typed and Esc do: no byte is set to 0.
-bool isByteValue(const std::optional<std::int16_t>& v) { return v && *v >= 1 && *v <= 255; }
+bool isByteValue(const std::optional<std::int16_t>& v) {
+  return v && *v != 0 && data::range::kSlotByte.holds(*v);
+}
 
 void setByte(InventoryContext& c, int byteNumber, int value) {
   const auto image = c.state.party.current().slot(c.state.inventoryCursor.currentSlot);
@@ -67,7 +70,7 @@ Next clearSlot(InventoryContext& c, KeyCode) {
 Next editTypedByte(InventoryContext& c, KeyCode) {
   c.con.clearBottomRows(2);
   const auto byteNumber = console::askNumberOnRow(c.con, console::prompt_row::kNumber, "Input Byte #[1-12]:");
-  if (!byteNumber || *byteNumber < 1 || *byteNumber > data::kSlotSize) return Next::kEverything;
+  if (!byteNumber || !data::range::kSlotByteNumber.holds(*byteNumber)) return Next::kEverything;
   const auto value = console::askNumberOnRow(c.con, console::prompt_row::kFollowUp,
                                              "Enter New Number for:" + console::formatNumber(*byteNumber));
   if (isByteValue(value)) setByte(c, *byteNumber, *value);

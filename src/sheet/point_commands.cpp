@@ -10,6 +10,7 @@
 #include "console/key_table.h"
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
+#include "data/field_ranges.h"
 
 namespace sheet {
 
@@ -20,7 +21,7 @@ using data::CharacterRecord;
 using data::Realm;
 
 using console::prompt_row::kNumber;
-constexpr int kMaxAttribute = 255;
+namespace range = data::range;
 
 constexpr std::string_view kNumberPrefix = "Enter Number for ";
 
@@ -60,7 +61,7 @@ template <Realm realm>
 console::Next askRealm(RecordContext& c, console::KeyCode) {
   c.console.clearBottomRows(2);
   const auto value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
-  if (!value || *value < 0) return console::Next::kLeave;
+  if (!value || !range::kSpellPoints.holds(*value)) return console::Next::kLeave;
   c.record.setWord(CharacterRecord::maxSpellOffset(realm), *value);
   c.record.setWord(CharacterRecord::currentSpellOffset(realm), c.record.maxSpellPoints(realm));
   return console::Next::kLeave;
@@ -99,7 +100,7 @@ const AttributeCommand& commandFor(Attribute attribute) {
 void editHitPoints(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
   const auto value = askOnRow(console, kNumber, kNumberPrefix, "Hit Points:");
-  if (!value || *value < 1) return;
+  if (!value || !range::kHitPoints.holds(*value)) return;
   record.setWord(data::offset::kHitPoints, *value);
   record.setWord(data::offset::kMaxHitPoints, *value);
 }
@@ -108,14 +109,14 @@ void editAttribute(console::Console& console, CharacterRecord& record, Attribute
   const AttributeCommand& command = commandFor(attribute);
   console.clearBottomRows(3);
   const auto value = askOnRow(console, kNumber, command.prefix, command.label);
-  if (!value || *value < 1 || *value > kMaxAttribute) return;
+  if (!value || !range::kAttribute.holds(*value)) return;
   record.setByte(CharacterRecord::attributeOffset(attribute), static_cast<std::uint8_t>(*value));
 }
 
 void maxOutAttributes(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
   const auto value = askOnRow(console, kNumber, "Max Stats Out to:");
-  if (!value || *value < 1 || *value > kMaxAttribute) return;
+  if (!value || !range::kAttribute.holds(*value)) return;
   for (const AttributeCommand& command : kAttributeCommands) {
     record.setByte(CharacterRecord::attributeOffset(command.attribute),
                    static_cast<std::uint8_t>(*value));

@@ -8,6 +8,7 @@
 #include "console/key_table.h"
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
+#include "data/field_ranges.h"
 #include "state/tables.h"
 
 namespace sheet {
@@ -21,9 +22,7 @@ using console::KeyCode;
 using console::Next;
 using console::prompt_row::kFollowUp;
 using console::prompt_row::kNumber;
-constexpr int kMaxSkill = 100;
-
-bool storable(int value) { return value >= 0 && value <= kMaxSkill; }
+bool storable(int value) { return data::range::kSkillLevel.holds(value); }
 
 void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
@@ -106,7 +105,7 @@ void editOneSkill(console::Console& console, CharacterRecord& record) {
   console.locate(kNumber, 1);
   // This prompt goes through promptNumber itself, so a refused entry shows it again.
   const auto number = console.promptNumber("Enter # to Edit:");
-  if (!number || *number < 1 || *number > data::kSkillCount) return;
+  if (!number || !data::range::kSkillNumber.holds(*number)) return;
   const int n = *number;
 
   console.locate(kFollowUp, 1);
@@ -117,7 +116,7 @@ void editOneSkill(console::Console& console, CharacterRecord& record) {
   console.printText(" Now, Enter New Value[-1=abort]:");
   const auto value = console.promptNumber("");
   // 0 would make the character forget the skill; only the bulk modes may do that.
-  if (!value || *value < 1 || *value > kMaxSkill) return;
+  if (!value || *value == 0 || !storable(*value)) return;
   setSkill(record, n, *value);
 }
 
