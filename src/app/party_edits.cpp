@@ -75,17 +75,36 @@ std::optional<std::string> nameBytes(std::string_view text, std::string& problem
   return bytes;
 }
 
-// A member of a JSON object the document may hold, and what its value does.
+// A member of a JSON object the document may hold, and what its value does to the
+// target the object stands for: the party, a character, one of its skills or slots.
+template <typename Target>
 struct Member {
   std::string_view key;
-  std::function<void(const json& value, const std::string& path)> apply;
+  std::function<void(Target& target, const json& value, const std::string& path)> apply;
+};
+template <typename Target>
+using Members = std::vector<Member<Target>>;
+
+struct SkillEdit {
+  CharacterRecord& record;
+  int number;
 };
 
-// The edits of one document, made on a copy of the records.
+// A slot's item number and its bytes 1 and 2 are one value written twice in the
+// report: whichever of the two the document changes is taken, and both only when they
+// agree, which is known once the whole entry is read.
+struct SlotEdit {
+  std::span<std::uint8_t, data::kSlotSize> bytes;
+  int storedItem;
+  bool itemBytesChanged = false;
+  std::optional<std::int64_t> newItem;
+};
+
+// The edits of one document, made on a copy of the records. The tables of members are
+// built once, for every character the document names.
 class DocumentEdits {
  public:
-  DocumentEdits(const JsonDocument& document, const data::PartyRecords& records, int partySize)
-      : document_(document), records_(records), partySize_(partySize) {}
+  DocumentEdits(const JsonDocument& document, const data::PartyRecords& records, int partySize);
 
   void apply();
 
@@ -106,7 +125,8 @@ class DocumentEdits {
 
   bool isObject(const json& value, const std::string& path);
   bool isArray(const json& value, const std::string& path);
-  void applyMembers(const json& object, const std::string& path, std::span<const Member> members);
+  template <typename Target>
+  void applyMembers(Target& target, const json& object, const std::string& path, const Members<Target>& members);
   // Stores a whole number that differs from the stored one and lies in the range.
   void applyNumber(const json& value, const std::string& path, std::int64_t stored, FieldRange range,
                    const std::function<void(std::int64_t)>& store);
@@ -114,39 +134,147 @@ class DocumentEdits {
   void applyNumberedEntries(const json& array, const std::string& path, std::string_view key, FieldRange range,
                             const std::function<void(int, const json&, const std::string&)>& apply);
 
-  void applyCharacter(const json& entry, const std::string& path, std::set<int>& seen);
+  // The record an entry of "characters" picks by its "index"; nullptr, with the reason
+  // given, when it picks none or one picked before.
+  CharacterRecord* pickedCharacter(const json& entry, const std::string& path, std::set<int>& seen);
+  void applyCharacters(const json& value, const std::string& path);
   void applyName(CharacterRecord& c, const json& value, const std::string& path);
-  void applyWordPair(CharacterRecord& c, int current, int maximum, FieldRange range, const json& value,
-                     const std::string& path);
   void applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path);
 
-  Member byteField(CharacterRecord& c, std::string_view key, int at, FieldRange range) {
-    return {key, [this, &c, at, range](const json& v, const std::string& p) {
-              applyNumber(v, p, c.byte(at), range,
-                          [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
-            }};
+  template <typename Target>
+  static Member<Target> readOnly(std::string_view key) {
+    return {key, [](Target&, const json&, const std::string&) {}};
   }
-  Member wordField(CharacterRecord& c, std::string_view key, int at, FieldRange range) {
-    return {key, [this, &c, at, range](const json& v, const std::string& p) {
-              applyNumber(v, p, c.word(at), range,
-                          [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
-            }};
-  }
+  Member<CharacterRecord> byteField(std::string_view key, int at, FieldRange range);
+  Member<CharacterRecord> wordField(std::string_view key, int at, FieldRange range);
+  // {"current": n, "maximum": m}: hit points, or the spell points of a realm.
+  Member<CharacterRecord> wordPairField(std::string_view key, int current, int maximum, FieldRange range);
   // {"number": n, "name": ...}: the number of a race, sex or class, the name for reading.
-  Member tableNumberField(CharacterRecord& c, std::string_view key, int at, FieldRange range) {
-    return {key, [this, &c, at, range](const json& v, const std::string& p) {
-              const Member members[] = {byteField(c, "number", at, range), readOnly("name")};
-              applyMembers(v, p, members);
-            }};
-  }
-  static Member readOnly(std::string_view key) {
-    return {key, [](const json&, const std::string&) {}};
-  }
+  Member<CharacterRecord> tableNumberField(std::string_view key, int at, FieldRange range);
 
   const JsonDocument& document_;
   data::PartyRecords records_;
   int partySize_;
+  Members<data::PartyRecords> documentMembers_;
+  Members<CharacterRecord> characterMembers_;
+  Members<SkillEdit> skillMembers_;
+  Members<SlotEdit> slotMembers_;
 };
+
+Member<CharacterRecord> DocumentEdits::byteField(std::string_view key, int at, FieldRange range) {
+  return {key, [this, at, range](CharacterRecord& c, const json& v, const std::string& p) {
+            applyNumber(v, p, c.byte(at), range,
+                        [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
+          }};
+}
+
+Member<CharacterRecord> DocumentEdits::wordField(std::string_view key, int at, FieldRange range) {
+  return {key, [this, at, range](CharacterRecord& c, const json& v, const std::string& p) {
+            applyNumber(v, p, c.word(at), range,
+                        [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
+          }};
+}
+
+Member<CharacterRecord> DocumentEdits::wordPairField(std::string_view key, int current, int maximum,
+                                                     FieldRange range) {
+  return {key, [this, pair = Members<CharacterRecord>{wordField("current", current, range),
+                                                      wordField("maximum", maximum, range)}](
+                   CharacterRecord& c, const json& v, const std::string& p) { applyMembers(c, v, p, pair); }};
+}
+
+Member<CharacterRecord> DocumentEdits::tableNumberField(std::string_view key, int at, FieldRange range) {
+  return {key, [this, fields = Members<CharacterRecord>{byteField("number", at, range),
+                                                        readOnly<CharacterRecord>("name")}](
+                   CharacterRecord& c, const json& v, const std::string& p) { applyMembers(c, v, p, fields); }};
+}
+
+DocumentEdits::DocumentEdits(const JsonDocument& document, const data::PartyRecords& records, int partySize)
+    : document_(document), records_(records), partySize_(partySize) {
+  documentMembers_ = {
+      readOnly<data::PartyRecords>("file"),
+      {"partySize",
+       [this](data::PartyRecords&, const json& v, const std::string& p) {
+         const auto size = JsonDocument::wholeNumber(v);
+         if (size != partySize_) {
+           fail(p, "the document is of a party of " + shown(v) + ", the saved game is read as " +
+                       std::to_string(partySize_) + " (--party sets it)");
+         }
+       }},
+      {"characters", [this](data::PartyRecords&, const json& v, const std::string& p) { applyCharacters(v, p); }},
+  };
+
+  Members<CharacterRecord> attributes;
+  for (int a = 0; a < data::kAttributeCount; ++a) {
+    attributes.push_back(byteField(kAttributeNames[a],
+                                   CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
+                                   range::kAttribute));
+  }
+  Members<CharacterRecord> realms;
+  for (int r = 0; r < data::kRealmCount; ++r) {
+    const auto realm = static_cast<data::Realm>(r);
+    realms.push_back(wordPairField(kRealmNames[r], CharacterRecord::currentSpellOffset(realm),
+                                   CharacterRecord::maxSpellOffset(realm), range::kSpellPoints));
+  }
+  characterMembers_ = {
+      readOnly<CharacterRecord>("index"),
+      {"name", [this](CharacterRecord& c, const json& v, const std::string& p) { applyName(c, v, p); }},
+      tableNumberField("race", data::offset::kRace, range::kRace),
+      tableNumberField("sex", data::offset::kSex, range::kSex),
+      tableNumberField("class", data::offset::kClass, range::kClass),
+      wordPairField("hitPoints", data::offset::kHitPoints, data::offset::kMaxHitPoints, range::kHitPoints),
+      {"attributes", [this, attributes](CharacterRecord& c, const json& v,
+                                        const std::string& p) { applyMembers(c, v, p, attributes); }},
+      {"spellPoints",
+       [this, realms](CharacterRecord& c, const json& v, const std::string& p) { applyMembers(c, v, p, realms); }},
+      {"skills",
+       [this](CharacterRecord& c, const json& v, const std::string& p) {
+         applyNumberedEntries(v, p, "number", range::kSkillNumber, [&](int n, const json& entry, const std::string& at) {
+           SkillEdit skill{c, n};
+           applyMembers(skill, entry, at, skillMembers_);
+         });
+       }},
+      {"slots",
+       [this](CharacterRecord& c, const json& v, const std::string& p) {
+         applyNumberedEntries(v, p, "slot", range::kSlotNumber,
+                              [&](int s, const json& entry, const std::string& at) { applySlot(c, s, entry, at); });
+       }},
+  };
+
+  skillMembers_ = {
+      readOnly<SkillEdit>("number"),
+      readOnly<SkillEdit>("name"),
+      {"level",
+       [this](SkillEdit& skill, const json& v, const std::string& p) {
+         const int at = CharacterRecord::skillOffset(skill.number);
+         applyNumber(v, p, skill.record.byte(at), range::kSkillLevel,
+                     [&](std::int64_t n) { skill.record.setByte(at, static_cast<std::uint8_t>(n)); });
+       }},
+  };
+
+  slotMembers_ = {
+      readOnly<SlotEdit>("slot"),
+      readOnly<SlotEdit>("name"),
+      {"item",
+       [this](SlotEdit& slot, const json& v, const std::string& p) {
+         applyNumber(v, p, slot.storedItem, range::kItem, [&](std::int64_t n) { slot.newItem = n; });
+       }},
+      {"bytes",
+       [this](SlotEdit& slot, const json& v, const std::string& p) {
+         if (!isArray(v, p)) return;
+         if (v.size() != slot.bytes.size()) {
+           fail(p, "has " + std::to_string(v.size()) + " entries, a slot has " + std::to_string(slot.bytes.size()));
+           return;
+         }
+         for (std::size_t k = 0; k < slot.bytes.size(); ++k) {
+           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot.bytes[k], range::kSlotByte,
+                       [&, k](std::int64_t n) {
+                         slot.bytes[k] = static_cast<std::uint8_t>(n);
+                         slot.itemBytesChanged = slot.itemBytesChanged || k < 2;
+                       });
+         }
+       }},
+  };
+}
 
 bool DocumentEdits::isObject(const json& value, const std::string& path) {
   if (value.is_object()) return true;
@@ -160,18 +288,19 @@ bool DocumentEdits::isArray(const json& value, const std::string& path) {
   return false;
 }
 
-void DocumentEdits::applyMembers(const json& object, const std::string& path,
-                                 std::span<const Member> members) {
+template <typename Target>
+void DocumentEdits::applyMembers(Target& target, const json& object, const std::string& path,
+                                 const Members<Target>& members) {
   if (!isObject(object, path)) return;
   for (const auto& [key, value] : object.items()) {
     const std::string memberPath = path.empty() ? key : path + "." + key;
     // The key named again for the lambda: clang 14 cannot capture a structured binding.
-    const auto member =
-        std::find_if(members.begin(), members.end(), [&k = key](const Member& m) { return m.key == k; });
+    const auto member = std::find_if(members.begin(), members.end(),
+                                     [&k = key](const Member<Target>& m) { return m.key == k; });
     if (member == members.end()) {
       fail(memberPath, "is no field of the report");
     } else {
-      member->apply(value, memberPath);
+      member->apply(target, value, memberPath);
     }
   }
 }
@@ -220,100 +349,46 @@ void DocumentEdits::applyNumberedEntries(
 
 void DocumentEdits::apply() {
   const json& document = document_.root();
-  const Member members[] = {
-      readOnly("file"),
-      {"partySize",
-       [this](const json& v, const std::string& p) {
-         const auto size = JsonDocument::wholeNumber(v);
-         if (size != partySize_) {
-           fail(p, "the document is of a party of " + shown(v) + ", the saved game is read as " +
-                       std::to_string(partySize_) + " (--party sets it)");
-         }
-       }},
-      {"characters",
-       [this](const json& v, const std::string& p) {
-         if (!isArray(v, p)) return;
-         std::set<int> seen;
-         for (std::size_t i = 0; i < v.size(); ++i)
-           applyCharacter(v[i], p + "[" + std::to_string(i) + "]", seen);
-       }},
-  };
   if (!document.is_object()) {
     fail("the document", "must be an object, not " + shown(document));
     return;
   }
-  applyMembers(document, "", members);
+  applyMembers(records_, document, "", documentMembers_);
 }
 
-void DocumentEdits::applyCharacter(const json& entry, const std::string& path, std::set<int>& seen) {
-  if (!isObject(entry, path)) return;
+void DocumentEdits::applyCharacters(const json& value, const std::string& path) {
+  if (!isArray(value, path)) return;
+  std::set<int> seen;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const std::string entryPath = path + "[" + std::to_string(i) + "]";
+    if (CharacterRecord* c = pickedCharacter(value[i], entryPath, seen)) {
+      applyMembers(*c, value[i], entryPath, characterMembers_);
+    }
+  }
+}
+
+CharacterRecord* DocumentEdits::pickedCharacter(const json& entry, const std::string& path, std::set<int>& seen) {
+  if (!isObject(entry, path)) return nullptr;
   const FieldRange indexRange{1, partySize_};
   const auto index = entry.find("index");
   if (index == entry.end()) {
     fail(path, "needs the \"index\" of its character, " + indexRange.text());
-    return;
+    return nullptr;
   }
   const auto number = JsonDocument::wholeNumber(*index);
   if (!number) {
     fail(path + ".index", "must be a whole number, not " + shown(*index));
-    return;
+    return nullptr;
   }
   if (!indexRange.holds(*number)) {
     fail(path + ".index", shown(*index) + " is outside " + indexRange.text() + " (the party's characters)");
-    return;
+    return nullptr;
   }
   if (!seen.insert(static_cast<int>(*number)).second) {
     fail(path + ".index", "character " + std::to_string(*number) + " is given twice");
-    return;
+    return nullptr;
   }
-  CharacterRecord& c = records_[static_cast<std::size_t>(*number - 1)];
-
-  std::vector<Member> attributes;
-  for (int a = 0; a < data::kAttributeCount; ++a) {
-    attributes.push_back(byteField(c, kAttributeNames[a],
-                                   CharacterRecord::attributeOffset(static_cast<data::Attribute>(a)),
-                                   range::kAttribute));
-  }
-  std::vector<Member> realms;
-  for (int r = 0; r < data::kRealmCount; ++r) {
-    const auto realm = static_cast<data::Realm>(r);
-    realms.push_back({kRealmNames[r], [this, &c, realm](const json& v, const std::string& p) {
-                        applyWordPair(c, CharacterRecord::currentSpellOffset(realm),
-                                      CharacterRecord::maxSpellOffset(realm), range::kSpellPoints, v, p);
-                      }});
-  }
-  const Member members[] = {
-      readOnly("index"),
-      {"name", [this, &c](const json& v, const std::string& p) { applyName(c, v, p); }},
-      tableNumberField(c, "race", data::offset::kRace, range::kRace),
-      tableNumberField(c, "sex", data::offset::kSex, range::kSex),
-      tableNumberField(c, "class", data::offset::kClass, range::kClass),
-      {"hitPoints",
-       [this, &c](const json& v, const std::string& p) {
-         applyWordPair(c, data::offset::kHitPoints, data::offset::kMaxHitPoints, range::kHitPoints, v, p);
-       }},
-      {"attributes",
-       [this, &attributes](const json& v, const std::string& p) { applyMembers(v, p, attributes); }},
-      {"spellPoints", [this, &realms](const json& v, const std::string& p) { applyMembers(v, p, realms); }},
-      {"skills",
-       [this, &c](const json& v, const std::string& p) {
-         applyNumberedEntries(v, p, "number", range::kSkillNumber,
-                              [this, &c](int n, const json& skillEntry, const std::string& at) {
-                                const Member skill[] = {
-                                    readOnly("number"), readOnly("name"),
-                                    byteField(c, "level", CharacterRecord::skillOffset(n), range::kSkillLevel)};
-                                applyMembers(skillEntry, at, skill);
-                              });
-       }},
-      {"slots",
-       [this, &c](const json& v, const std::string& p) {
-         applyNumberedEntries(v, p, "slot", range::kSlotNumber,
-                              [this, &c](int s, const json& slotEntry, const std::string& at) {
-                                applySlot(c, s, slotEntry, at);
-                              });
-       }},
-  };
-  applyMembers(entry, path, members);
+  return &records_[static_cast<std::size_t>(*number - 1)];
 }
 
 void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::string& path) {
@@ -346,53 +421,18 @@ void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::
   }
 }
 
-void DocumentEdits::applyWordPair(CharacterRecord& c, int current, int maximum, FieldRange range,
-                                  const json& value, const std::string& path) {
-  const Member members[] = {wordField(c, "current", current, range), wordField(c, "maximum", maximum, range)};
-  applyMembers(value, path, members);
-}
-
-// A slot's item number and its bytes 1 and 2 are one value written twice in the
-// report: whichever of the two the document changes is taken, and both only when they
-// agree.
 void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path) {
-  const auto slot = c.slot(s);
-  const int storedItem = data::slotItemNumber(slot);
-  bool itemBytesChanged = false;
-  std::optional<std::int64_t> newItem;
-  const Member members[] = {
-      readOnly("slot"),
-      readOnly("name"),
-      {"item",
-       [&](const json& v, const std::string& p) {
-         applyNumber(v, p, storedItem, range::kItem, [&](std::int64_t n) { newItem = n; });
-       }},
-      {"bytes",
-       [&](const json& v, const std::string& p) {
-         if (!isArray(v, p)) return;
-         if (v.size() != slot.size()) {
-           fail(p, "has " + std::to_string(v.size()) + " entries, a slot has " + std::to_string(slot.size()));
-           return;
-         }
-         for (std::size_t k = 0; k < slot.size(); ++k) {
-           applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot[k], range::kSlotByte,
-                       [&, k](std::int64_t n) {
-                         slot[k] = static_cast<std::uint8_t>(n);
-                         itemBytesChanged = itemBytesChanged || k < 2;
-                       });
-         }
-       }},
-  };
-  applyMembers(entry, path, members);
-  if (!newItem) return;
-  if (itemBytesChanged && data::slotItemNumber(slot) != *newItem) {
-    fail(path + ".item", std::to_string(*newItem) +
+  SlotEdit slot{c.slot(s), data::slotItemNumber(c.slot(s)), false, std::nullopt};
+  applyMembers(slot, entry, path, slotMembers_);
+  if (!slot.newItem) return;
+  if (slot.itemBytesChanged && data::slotItemNumber(slot.bytes) != *slot.newItem) {
+    fail(path + ".item", std::to_string(*slot.newItem) +
                              " disagrees with its bytes 1 and 2, which the document changes to " +
-                             std::to_string(data::slotItemNumber(slot)));
+                             std::to_string(data::slotItemNumber(slot.bytes)));
     return;
   }
-  slot[0] = static_cast<std::uint8_t>(*newItem & 0xFF);
-  slot[1] = static_cast<std::uint8_t>((*newItem >> 8) & 0xFF);
+  slot.bytes[0] = static_cast<std::uint8_t>(*slot.newItem & 0xFF);
+  slot.bytes[1] = static_cast<std::uint8_t>((*slot.newItem >> 8) & 0xFF);
 }
 
 // The text of the document, or why there is none and the exit status that says so.
