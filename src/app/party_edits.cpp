@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <istream>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <set>
@@ -98,6 +99,23 @@ struct SlotEdit {
   int storedItem;
   bool itemBytesChanged = false;
   std::optional<std::int64_t> newItem;
+  std::string itemPath;   // where the document gives the item, when it does
+  std::string bytesPath;  // where it gives the twelve bytes, when it does
+};
+
+// A byte of the record that a named field of the document sets: a byte edit of the
+// same document must agree with it.
+struct Claim {
+  std::uint8_t value;
+  std::string path;
+};
+
+// A byte set by its offset ("bytes": {"28": 255}), applied once every named field of
+// its character is read.
+struct ByteEdit {
+  int offset;
+  std::uint8_t value;
+  std::string path;
 };
 
 // The edits of one document, made on a copy of the records. The tables of members are
@@ -127,7 +145,7 @@ class DocumentEdits {
   bool isArray(const json& value, const std::string& path);
   template <typename Target>
   void applyMembers(Target& target, const json& object, const std::string& path, const Members<Target>& members);
-  // Stores a whole number that differs from the stored one and lies in the range.
+  // Stores a whole number equal to the stored one or in the range.
   void applyNumber(const json& value, const std::string& path, std::int64_t stored, FieldRange range,
                    const std::function<void(std::int64_t)>& store);
   // Entries of an array picked by a number they hold under key, each given only once.
@@ -138,8 +156,13 @@ class DocumentEdits {
   // given, when it picks none or one picked before.
   CharacterRecord* pickedCharacter(const json& entry, const std::string& path, std::set<int>& seen);
   void applyCharacters(const json& value, const std::string& path);
-  void applyName(CharacterRecord& c, const json& value, const std::string& path);
+  // False, with the reason given, when the name does not fit.
+  bool applyName(CharacterRecord& c, const json& value, const std::string& path);
   void applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path);
+  void readByteEdits(const json& value, const std::string& path);
+  void applyByteEdits(CharacterRecord& c);
+  // The named field at path sets the record's bytes from offset on to these.
+  void claim(int offset, std::span<const std::uint8_t> bytes, const std::string& path);
 
   template <typename Target>
   static Member<Target> readOnly(std::string_view key) {
@@ -159,19 +182,26 @@ class DocumentEdits {
   Members<CharacterRecord> characterMembers_;
   Members<SkillEdit> skillMembers_;
   Members<SlotEdit> slotMembers_;
+  // Of the character being read.
+  std::map<int, Claim> claims_;
+  std::vector<ByteEdit> byteEdits_;
 };
 
 Member<CharacterRecord> DocumentEdits::byteField(std::string_view key, int at, FieldRange range) {
   return {key, [this, at, range](CharacterRecord& c, const json& v, const std::string& p) {
-            applyNumber(v, p, c.byte(at), range,
-                        [&c, at](std::int64_t n) { c.setByte(at, static_cast<std::uint8_t>(n)); });
+            applyNumber(v, p, c.byte(at), range, [&](std::int64_t n) {
+              c.setByte(at, static_cast<std::uint8_t>(n));
+              claim(at, std::span(c.bytes).subspan(static_cast<std::size_t>(at), 1), p);
+            });
           }};
 }
 
 Member<CharacterRecord> DocumentEdits::wordField(std::string_view key, int at, FieldRange range) {
   return {key, [this, at, range](CharacterRecord& c, const json& v, const std::string& p) {
-            applyNumber(v, p, c.word(at), range,
-                        [&c, at](std::int64_t n) { c.setWord(at, static_cast<std::int16_t>(n)); });
+            applyNumber(v, p, c.word(at), range, [&](std::int64_t n) {
+              c.setWord(at, static_cast<std::int16_t>(n));
+              claim(at, std::span(c.bytes).subspan(static_cast<std::size_t>(at), 2), p);
+            });
           }};
 }
 
@@ -217,7 +247,13 @@ DocumentEdits::DocumentEdits(const JsonDocument& document, const data::PartyReco
   }
   characterMembers_ = {
       readOnly<CharacterRecord>("index"),
-      {"name", [this](CharacterRecord& c, const json& v, const std::string& p) { applyName(c, v, p); }},
+      {"name",
+       [this](CharacterRecord& c, const json& v, const std::string& p) {
+         if (applyName(c, v, p)) {
+           claim(data::offset::kName,
+                 std::span(c.bytes).subspan(data::offset::kName, data::offset::kNameLength), p);
+         }
+       }},
       tableNumberField("race", data::offset::kRace, range::kRace),
       tableNumberField("sex", data::offset::kSex, range::kSex),
       tableNumberField("class", data::offset::kClass, range::kClass),
@@ -238,6 +274,11 @@ DocumentEdits::DocumentEdits(const JsonDocument& document, const data::PartyReco
          applyNumberedEntries(v, p, "slot", range::kSlotNumber,
                               [&](int s, const json& entry, const std::string& at) { applySlot(c, s, entry, at); });
        }},
+      // The report's hex of the whole record is for reading; bytes are set by offset.
+      {"bytes",
+       [this](CharacterRecord&, const json& v, const std::string& p) {
+         if (!v.is_string()) readByteEdits(v, p);
+       }},
   };
 
   skillMembers_ = {
@@ -246,8 +287,10 @@ DocumentEdits::DocumentEdits(const JsonDocument& document, const data::PartyReco
       {"level",
        [this](SkillEdit& skill, const json& v, const std::string& p) {
          const int at = CharacterRecord::skillOffset(skill.number);
-         applyNumber(v, p, skill.record.byte(at), range::kSkillLevel,
-                     [&](std::int64_t n) { skill.record.setByte(at, static_cast<std::uint8_t>(n)); });
+         applyNumber(v, p, skill.record.byte(at), range::kSkillLevel, [&](std::int64_t n) {
+           skill.record.setByte(at, static_cast<std::uint8_t>(n));
+           claim(at, std::span(skill.record.bytes).subspan(static_cast<std::size_t>(at), 1), p);
+         });
        }},
   };
 
@@ -256,7 +299,10 @@ DocumentEdits::DocumentEdits(const JsonDocument& document, const data::PartyReco
       readOnly<SlotEdit>("name"),
       {"item",
        [this](SlotEdit& slot, const json& v, const std::string& p) {
-         applyNumber(v, p, slot.storedItem, range::kItem, [&](std::int64_t n) { slot.newItem = n; });
+         applyNumber(v, p, slot.storedItem, range::kItem, [&](std::int64_t n) {
+           if (n != slot.storedItem) slot.newItem = n;
+           slot.itemPath = p;
+         });
        }},
       {"bytes",
        [this](SlotEdit& slot, const json& v, const std::string& p) {
@@ -268,10 +314,12 @@ DocumentEdits::DocumentEdits(const JsonDocument& document, const data::PartyReco
          for (std::size_t k = 0; k < slot.bytes.size(); ++k) {
            applyNumber(v[k], p + "[" + std::to_string(k) + "]", slot.bytes[k], range::kSlotByte,
                        [&, k](std::int64_t n) {
+                         if (n == slot.bytes[k]) return;
                          slot.bytes[k] = static_cast<std::uint8_t>(n);
                          slot.itemBytesChanged = slot.itemBytesChanged || k < 2;
                        });
          }
+         slot.bytesPath = p;
        }},
   };
 }
@@ -310,11 +358,10 @@ void DocumentEdits::applyNumber(const json& value, const std::string& path, std:
   const auto number = JsonDocument::wholeNumber(value);
   if (!number) {
     fail(path, "must be a whole number, not " + shown(value));
-  } else if (*number == stored) {
-    // What is stored stands, in range or not: a dead character's 0 hit points stay.
-  } else if (!range.holds(*number)) {
+  } else if (*number != stored && !range.holds(*number)) {
     fail(path, shown(value) + " is outside " + range.text());
   } else {
+    // What is stored stands, in range or not: a dead character's 0 hit points stay.
     store(*number);
   }
 }
@@ -362,7 +409,10 @@ void DocumentEdits::applyCharacters(const json& value, const std::string& path) 
   for (std::size_t i = 0; i < value.size(); ++i) {
     const std::string entryPath = path + "[" + std::to_string(i) + "]";
     if (CharacterRecord* c = pickedCharacter(value[i], entryPath, seen)) {
+      claims_.clear();
+      byteEdits_.clear();
       applyMembers(*c, value[i], entryPath, characterMembers_);
+      applyByteEdits(*c);
     }
   }
 }
@@ -391,24 +441,24 @@ CharacterRecord* DocumentEdits::pickedCharacter(const json& entry, const std::st
   return &records_[static_cast<std::size_t>(*number - 1)];
 }
 
-void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::string& path) {
+bool DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::string& path) {
   if (!value.is_string()) {
     fail(path, "must be a string, not " + shown(value));
-    return;
+    return false;
   }
   const std::string text = value.get<std::string>();
   const std::string stored = c.name();
-  if (text == reportText(stored)) return;
+  if (text == reportText(stored)) return true;
   std::string problem;
   const auto bytes = nameBytes(text, problem);
   if (!bytes) {
     fail(path, shown(value) + ": " + problem);
-    return;
+    return false;
   }
   if (bytes->size() > static_cast<std::size_t>(data::offset::kNameLength)) {
     fail(path, shown(value) + " is " + std::to_string(bytes->size()) + " characters long, the field holds " +
                    std::to_string(data::offset::kNameLength));
-    return;
+    return false;
   }
   // A shorter name is padded as the stored one is, with blanks or zero bytes, so the
   // game reads its end the way it read the old name's.
@@ -419,20 +469,70 @@ void DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::
     const auto at = static_cast<std::size_t>(i);
     c.setByte(data::offset::kName + i, static_cast<std::uint8_t>(at < bytes->size() ? (*bytes)[at] : pad));
   }
+  return true;
 }
 
 void DocumentEdits::applySlot(CharacterRecord& c, int s, const json& entry, const std::string& path) {
-  SlotEdit slot{c.slot(s), data::slotItemNumber(c.slot(s)), false, std::nullopt};
+  SlotEdit slot{c.slot(s), data::slotItemNumber(c.slot(s)), false, std::nullopt, {}, {}};
   applyMembers(slot, entry, path, slotMembers_);
-  if (!slot.newItem) return;
-  if (slot.itemBytesChanged && data::slotItemNumber(slot.bytes) != *slot.newItem) {
-    fail(path + ".item", std::to_string(*slot.newItem) +
-                             " disagrees with its bytes 1 and 2, which the document changes to " +
-                             std::to_string(data::slotItemNumber(slot.bytes)));
+  if (slot.newItem) {
+    if (slot.itemBytesChanged && data::slotItemNumber(slot.bytes) != *slot.newItem) {
+      fail(path + ".item", std::to_string(*slot.newItem) +
+                               " disagrees with its bytes 1 and 2, which the document changes to " +
+                               std::to_string(data::slotItemNumber(slot.bytes)));
+      return;
+    }
+    slot.bytes[0] = static_cast<std::uint8_t>(*slot.newItem & 0xFF);
+    slot.bytes[1] = static_cast<std::uint8_t>((*slot.newItem >> 8) & 0xFF);
+  }
+  const int at = CharacterRecord::slotOffset(s);
+  if (!slot.itemPath.empty()) claim(at, slot.bytes.first(2), slot.itemPath);
+  if (!slot.bytesPath.empty()) claim(at, slot.bytes, slot.bytesPath);
+}
+
+void DocumentEdits::claim(int offset, std::span<const std::uint8_t> bytes, const std::string& path) {
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    claims_.try_emplace(offset + static_cast<int>(i), Claim{bytes[i], path});
+  }
+}
+
+void DocumentEdits::readByteEdits(const json& value, const std::string& path) {
+  if (!value.is_object()) {
+    fail(path, "must be an object of record offsets and byte values (\"28\": 255), not " + shown(value));
     return;
   }
-  slot.bytes[0] = static_cast<std::uint8_t>(*slot.newItem & 0xFF);
-  slot.bytes[1] = static_cast<std::uint8_t>((*slot.newItem >> 8) & 0xFF);
+  for (const auto& member : value.items()) {
+    const std::string& key = member.key();
+    const std::string bytePath = path + "." + key;
+    // One spelling for each offset: decimal, no sign, no leading zero.
+    const bool decimal = !key.empty() && key.size() <= 3 &&
+                         std::all_of(key.begin(), key.end(), [](char d) { return d >= '0' && d <= '9'; }) &&
+                         (key == "0" || key[0] != '0');
+    if (!decimal || !range::kRecordOffset.holds(std::stoi(key))) {
+      fail(bytePath, "is no offset of the record, " + range::kRecordOffset.text());
+      continue;
+    }
+    const auto number = JsonDocument::wholeNumber(member.value());
+    if (!number) {
+      fail(bytePath, "must be a whole number, not " + shown(member.value()));
+    } else if (!range::kRecordByte.holds(*number)) {
+      fail(bytePath, shown(member.value()) + " is outside " + range::kRecordByte.text());
+    } else {
+      byteEdits_.push_back({std::stoi(key), static_cast<std::uint8_t>(*number), bytePath});
+    }
+  }
+}
+
+void DocumentEdits::applyByteEdits(CharacterRecord& c) {
+  for (const ByteEdit& edit : byteEdits_) {
+    const auto claimed = claims_.find(edit.offset);
+    if (claimed != claims_.end() && claimed->second.value != edit.value) {
+      fail(edit.path, std::to_string(edit.value) + " clashes with " + claimed->second.path + ", which sets byte " +
+                          std::to_string(edit.offset) + " to " + std::to_string(claimed->second.value));
+    } else {
+      c.setByte(edit.offset, edit.value);
+    }
+  }
 }
 
 // The text of the document, or why there is none and the exit status that says so.

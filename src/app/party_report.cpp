@@ -42,6 +42,17 @@ int slotItem(const CharacterRecord& c, int s) { return data::slotItemNumber(c.sl
 
 // The name the inventory editor shows for an item number: 571 stands for every number
 // outside the table.
+// The whole record for scripts, two lowercase hex digits a byte in record order.
+std::string hexOf(const CharacterRecord& c) {
+  constexpr std::string_view kDigits = "0123456789abcdef";
+  std::string text;
+  for (const std::uint8_t byte : c.bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xF];
+  }
+  return text;
+}
+
 std::string slotItemName(const data::ItemDatabase& items, int item) {
   return reportText(items.itemName(data::shownItemNumber(item)));
 }
@@ -226,6 +237,7 @@ void printPartyJson(std::ostream& out, const PartyReport& party) {
                                     {"name", item == 0 ? "" : slotItemName(party.items, item)},
                                     {"bytes", std::vector<int>(slot.begin(), slot.end())}});
     }
+    character["bytes"] = hexOf(c);
     document["characters"].push_back(character);
   }
   out << document.dump(2) << "\n";

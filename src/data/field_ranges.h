@@ -41,6 +41,10 @@ inline constexpr FieldRange kSkillNumber{1, kSkillCount};
 inline constexpr FieldRange kSlotNumber{1, kSlotCount};
 inline constexpr FieldRange kSlotByteNumber{1, kSlotSize};
 
+// Any byte of the record, set by its offset.
+inline constexpr FieldRange kRecordOffset{0, kRecordSize - 1};
+inline constexpr FieldRange kRecordByte{0, 255};
+
 }  // namespace range
 
 }  // namespace data

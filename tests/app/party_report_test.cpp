@@ -81,6 +81,13 @@ TEST_F(PartyReportTest, JsonReadsBackAsTheRecords) {
       EXPECT_EQ(j["skills"][n - 1]["level"], c.skill(n)) << "skill " << n;
       EXPECT_EQ(j["skills"][n - 1]["name"], std::string(SkillTable::skillName(n)));
     }
+    // The whole record, two hex digits a byte.
+    const std::string hex = j["bytes"];
+    ASSERT_EQ(hex.size(), 1168u);
+    for (std::size_t at = 0; at < 584; ++at) {
+      EXPECT_EQ(std::stoi(hex.substr(2 * at, 2), nullptr, 16), c.bytes[at]) << "byte " << at;
+    }
+    EXPECT_EQ(hex.find_first_not_of("0123456789abcdef"), std::string::npos);
     ASSERT_EQ(j["slots"].size(), 20u);
     for (int s = 1; s <= 20; ++s) {
       const auto slot = c.slot(s);

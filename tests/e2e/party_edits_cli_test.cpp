@@ -72,6 +72,27 @@ TEST(PartyEditsCommand, DocumentsThatCannotBeUsedExitWithTheirStatus) {
   }
 }
 
+// The whole record reaches scripts: the report with its bytes goes back unchanged, and
+// a byte set by its offset is the one byte that changes in the file.
+TEST(PartyEditsCommand, TheReportGoesBackUnchangedAndSetsBytesByOffset) {
+  SampleGame game;
+  const auto before = readFileBytes(game.gameFile(0));
+  const CommandRun report = runCommandLine(game.dir(), "--print --json GAME1.DBS");
+  ASSERT_EQ(report.status, 0) << report.err;
+  ASSERT_NE(report.out.find("\"bytes\": \""), std::string::npos) << report.out;
+  const CommandRun unchanged = runCommandLine(game.dir(), "--apply - GAME1.DBS", report.out);
+  EXPECT_EQ(unchanged.status, 0) << unchanged.err;
+  EXPECT_EQ(unchanged.out, "Nothing to change in \"GAME1.DBS\"\n");
+  EXPECT_EQ(readFileBytes(game.gameFile(0)), before);
+
+  const CommandRun edited = runCommandLine(game.dir(), "--apply --no-backup - GAME1.DBS",
+                                           R"({"characters": [{"index": 2, "bytes": {"450": 171}}]})");
+  EXPECT_EQ(edited.status, 0) << edited.err;
+  auto wanted = before;
+  wanted[before.size() - kRecordSize * (kPartySize - 1) + 450] = 171;
+  EXPECT_EQ(readFileBytes(game.gameFile(0)), wanted);
+}
+
 TEST(PartyEditsCommand, CopiesACharacterBetweenGames) {
   SampleGame game;
   const CommandRun copied = runCommandLine(game.dir(), "--copy-character QUEST2.DBS 1 GAME1.DBS 4");
