@@ -367,7 +367,7 @@ TEST_F(PartyEditsTest, NoDocumentCrashesTheImport) {
        "characters[0].hitPoints.current: 99999999999999999999 is outside 1 to 32767"},
       {"400,000 bad entries: the first 20", manyBad, {}, 2,
        "characters[19].index: 0 is outside 1 to 4 (the party's characters)\nv7edit: and 399980 more\n"},
-      {"nothing at all", "", {}, 2, "not a JSON document: "},
+      {"nothing at all", "", {}, 2, "v7edit: not a JSON document: parse error at line 1, column 1: syntax error"},
       {"standard input of 16 MiB and a byte", exactlyAtTheLimit + " ", {}, 2,
        "standard input is larger than 16 MiB"},
       {"a file of 16 MiB and a byte", "", dir / "large.json", 2, "is larger than 16 MiB"},
