@@ -1,6 +1,7 @@
 // The key decoder fed terminal input as curses reads it, bytes and key codes with pauses
 // between: it never crashes, every lone Esc comes out once as Esc, and where no Esc is
-// involved every character comes out exactly once, as a batch reading of the same bytes.
+// involved every character comes out exactly once, as a batch reading of the same bytes
+// by the standard's table of UTF-8 gives it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -8,7 +9,6 @@
 #include <string>
 #include <vector>
 
-#include "console/text_escape.h"
 #include "terminal/terminal_keys.h"
 
 namespace {
@@ -57,19 +57,46 @@ std::vector<Token> tokensOf(const std::uint8_t* data, std::size_t size) {
   return tokens;
 }
 
+// The well-formed UTF-8 byte sequences, row by row as the Unicode standard tables them
+// (Table 3-7): the lead bytes, the range of the second byte, and the length; every later
+// byte is 80..BF. Written apart from the program's decoder, which this checks.
+struct WellFormed {
+  std::uint8_t leadLow, leadHigh, secondLow, secondHigh;
+  std::size_t length;
+};
+constexpr WellFormed kWellFormed[] = {
+    {0x00, 0x7F, 0, 0, 1},          {0xC2, 0xDF, 0x80, 0xBF, 2}, {0xE0, 0xE0, 0xA0, 0xBF, 3},
+    {0xE1, 0xEC, 0x80, 0xBF, 3},    {0xED, 0xED, 0x80, 0x9F, 3}, {0xEE, 0xEF, 0x80, 0xBF, 3},
+    {0xF0, 0xF0, 0x90, 0xBF, 4},    {0xF1, 0xF3, 0x80, 0xBF, 4}, {0xF4, 0xF4, 0x80, 0x8F, 4},
+};
+
 // A run of bytes read all at once: each character as it stands, a byte that starts none
-// dropped on its own, and a character cut short at the end dropped.
-void readBatch(const std::string& bytes, std::vector<Keystroke>& out) {
+// dropped on its own (a byte that breaks off a character starts afresh: it is never a
+// continuation byte, which starts none), and a character cut short at the end dropped.
+void readBatch(const std::string& text, std::vector<Keystroke>& out) {
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
   std::size_t i = 0;
-  while (i < bytes.size()) {
-    const console::Utf8Reading reading = console::readUtf8(std::string_view(bytes).substr(i));
-    if (reading.kind == console::Utf8Reading::Kind::kCutShort) return;
-    if (reading.kind == console::Utf8Reading::Kind::kInvalid) {
+  while (i < text.size()) {
+    const WellFormed* row = nullptr;
+    for (const WellFormed& r : kWellFormed) {
+      if (bytes[i] >= r.leadLow && bytes[i] <= r.leadHigh) row = &r;
+    }
+    std::size_t n = 1;
+    for (; row && n < row->length && i + n < text.size(); ++n) {
+      const std::uint8_t low = n == 1 ? row->secondLow : 0x80;
+      const std::uint8_t high = n == 1 ? row->secondHigh : 0xBF;
+      if (bytes[i + n] < low || bytes[i + n] > high) break;
+    }
+    if (!row || n < row->length) {
+      if (row && i + n == text.size()) return;  // cut short by the end
       ++i;
       continue;
     }
-    if (auto key = console::keystrokeForCursesInput(cc::kOk, static_cast<wint_t>(reading.ch))) out.push_back(*key);
-    i += reading.length;
+    const std::uint8_t leadBits[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    char32_t ch = bytes[i] & leadBits[n];
+    for (std::size_t k = 1; k < n; ++k) ch = (ch << 6) | (bytes[i + k] & 0x3F);
+    if (auto key = console::keystrokeForCursesInput(cc::kOk, static_cast<wint_t>(ch))) out.push_back(*key);
+    i += n;
   }
 }
 

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "support/code_page_437_characters.h"
+
 namespace console {
 namespace {
 
@@ -257,6 +259,13 @@ TEST(TerminalInput, BytesBecomeCharactersAndStrayBytesAreDropped) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(read(c.parts), c.expected);
+  }
+}
+
+TEST(TerminalInput, EachCodePageCharacterAboveAsciiTypedIsItsByte) {
+  for (const test_support::CodePageCharacter& c : test_support::kCodePageAboveAscii) {
+    SCOPED_TRACE(static_cast<int>(c.byte));
+    EXPECT_EQ(read({bytes(std::string(c.utf8)), {kPause}}), std::vector<Keystroke>{ordinaryKey(c.byte)});
   }
 }
 
