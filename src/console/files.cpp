@@ -536,7 +536,8 @@ std::optional<long> FieldReader::numberIn(const Field& field) {
   char* end = nullptr;
   errno = 0;
   const long value = std::strtol(field.text.c_str(), &end, 10);
-  if (errno != 0 || end == field.text.c_str() || *end != '\0') return std::nullopt;
+  // The whole text: strtol stops at a NUL byte as at the end.
+  if (errno != 0 || end == field.text.c_str() || end != field.text.c_str() + field.text.size()) return std::nullopt;
   return value;
 }
 

@@ -51,6 +51,8 @@ TEST(ExtraItemMalformed, BadRecordsAreSkippedAndTheGoodOnesAroundThemLoad) {
       {"a byte in hex", recordWithField(9, "0x1F")},
       {"an empty byte", recordWithField(12, "")},
       {"a byte of letters", recordWithField(4, "zero")},
+      {"a byte with NULs after its digits", recordWithField(6, std::string("3\0\0", 3))},
+      {"an item number with a NUL after its digits", recordWithField(2, std::string("50\0", 3))},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
