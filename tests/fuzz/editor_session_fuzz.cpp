@@ -231,7 +231,9 @@ const GameDirectory& gameDirectory() {
 
 // What happens to the files between two keys: someone else changes the saved game open
 // now, one thing at a time with the modification time put back where it is not the
-// thing changed, or the disk starts to fail.
+// thing changed, or the disk starts to fail. The seeds name each event by this list
+// (tools/dev reads it: kFailOnce is !failonce in a key script); a fuzzer's input by its
+// place in it.
 enum class Event : std::uint8_t {
   kGrow,         // one byte more at the end of the saved game
   kTouch,        // a later modification time
