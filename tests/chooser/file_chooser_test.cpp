@@ -86,6 +86,9 @@ class ChooserTest : public ::testing::Test {
 
   test_support::TempDir temp{"chooser"};
   fs::path previous;
+  // Before the state, which may hold a file opened through them: they outlive it however
+  // a test ends.
+  test_support::FaultyFileCalls faultyCalls;
   app::EditorState state;
   SaveFileNames names;
   ScriptedBackend keys;
@@ -367,10 +370,9 @@ TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedSaysWhyAndListsAgain) {
   sample::writeSampleGame(".");
   std::ofstream("AAA.DBS") << "too short for a party";
   // The list: AAA.DBS, CAMP3.DBS, GAME1.DBS, QUEST2.DBS.
-  test_support::FaultyFileCalls unreadable;
-  unreadable.refusedName = "QUEST2.DBS";
-  unreadable.refuseWritingWith = EACCES;
-  unreadable.refuseReadingWith = EACCES;
+  faultyCalls.refusedName = "QUEST2.DBS";
+  faultyCalls.refuseWritingWith = EACCES;
+  faultyCalls.refuseReadingWith = EACCES;
   struct Case {
     const char* what;
     int position;
@@ -387,7 +389,7 @@ TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedSaysWhyAndListsAgain) {
     for (const bool pickAnother : {true, false}) {
       SCOPED_TRACE(pickAnother ? "another picked" : "Esc");
       state = app::EditorState{};
-      state.fileCalls = &unreadable;
+      state.fileCalls = &faultyCalls;
       keys = ScriptedBackend{};
       con.clearScreen();
       for (int i = 1; i < c.position; ++i) keys.pressExtended(scan::kDown);
@@ -409,7 +411,6 @@ TEST_F(StartUpChooserTest, APickedFileThatCannotBeLoadedSaysWhyAndListsAgain) {
         EXPECT_EQ(atEsc.cell(1 + c.position, 66).fg, 9);
         EXPECT_EQ(atEsc.cell(1 + c.position, 66).bg, 7);
       }
-      state = app::EditorState{};  // closes the file before the calls go
     }
   }
 }

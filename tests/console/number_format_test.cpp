@@ -24,6 +24,9 @@ TEST(NumberFormat, TemplatesPadRoundGroupAndOverflow) {
       {"###.#", 12.5, " 12.5"}, {"###.#", 0.3, "  0.3"},   {"###.#", 25.5, " 25.5"},
       {"###.#", 0, "  0.0"},    {"###.#", 1000.5, "%1000.5"}, {"[###|", 12, "[ 12|"},
       {"##] ", 3, " 3] "},
+      // A negative value that rounds to zero is zero, with no sign.
+      {"###.#", -0.04, "  0.0"}, {"###", -0.4, "  0"},     {"###.#", -0.06, " -0.1"},
+      {"###.#", -2.5, " -2.5"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.pattern) + " with " + std::to_string(c.value));

@@ -7,9 +7,11 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "console/faulty_file_calls.h"
+#include "data/save_backup.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -25,13 +27,14 @@ using test_support::writeFileBytes;
 constexpr std::size_t kLeadingBytes = 3000;
 constexpr std::size_t kPartyBytes = 4 * 584;
 
-// A saved game of 3000 bytes before a party of four, loaded from its directory.
+// A saved game of 3000 bytes before a party of four, loaded from its directory; copies
+// are kept in V7BACKUP only when asked for.
 struct LoadedGame {
-  LoadedGame() {
+  explicit LoadedGame(bool keepCopies = false) {
     fs::current_path(temp.path());  // a save path lies within the current directory
     writeFileBytes(game, original);
     state.fileCalls = &calls;
-    state.savedGame.backupBeforeFirstSave = false;
+    state.savedGame.backupBeforeFirstSave = keepCopies;
     state.savedGame.savePath = temp.path().string();
     loadGame(state, "GAME1.DBS", 4);
   }
@@ -101,6 +104,33 @@ TEST(SaveService, WithoutConsentNothingIsWrittenOverAChangedFile) {
       << declined.problem;
   EXPECT_EQ(readFileBytes(g.game), other);
   EXPECT_TRUE(saveAsChecked(state, check, true).saved);
+}
+
+// The first save copies the file as loaded; a later one over a file that changed on
+// disk, with the user's consent, copies first what it is about to write over.
+TEST(SaveService, ASecondSaveOverAChangedFileCopiesItAsItStandsFirst) {
+  LoadedGame g(true);
+  EditorState& state = g.state;
+  state.party.records[0].setWord(data::offset::kHitPoints, 321);
+  const SaveCheck first = checkSave(state);
+  ASSERT_EQ(first.answer, SaveCheck::Answer::kReady);
+  ASSERT_TRUE(saveAsChecked(state, first).saved);
+  ASSERT_EQ(data::backupsOf(g.game).size(), 1u);
+
+  const Bytes other = patternedBytes(kLeadingBytes + kPartyBytes, 9);
+  writeFileBytes(g.game, other);
+  state.party.records[1].setWord(data::offset::kHitPoints, 17);
+  const SaveCheck second = checkSave(state);
+  ASSERT_EQ(second.answer, SaveCheck::Answer::kNeedsConsent);
+  const data::SaveOutcome outcome = saveAsChecked(state, second, true);
+  ASSERT_TRUE(outcome.saved) << outcome.problem;
+  std::set<Bytes> copied;
+  for (const data::BackupCopy& copy : data::backupsOf(g.game)) copied.insert(readFileBytes(copy.path));
+  EXPECT_EQ(copied.size(), 2u);
+  EXPECT_TRUE(copied.contains(g.original)) << "the file as loaded";
+  EXPECT_TRUE(copied.contains(other)) << "the file as the second save found it";
+  ASSERT_FALSE(outcome.backup.empty()) << "the save names the copy it made";
+  EXPECT_EQ(readFileBytes(outcome.backup), other);
 }
 
 TEST(SaveService, ALoadThatFailsChangesNothing) {
