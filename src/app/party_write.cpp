@@ -23,23 +23,9 @@ std::string quoted(const std::filesystem::path& path) {
   return text += "\"";
 }
 
-const char* fileStateText(data::FileState state) {
-  switch (state) {
-    case data::FileState::kUntouched:
-      return "nothing was written";
-    case data::FileState::kRestored:
-      return "the file is as it was";
-    case data::FileState::kMayBeDamaged:
-      return "putting the file back failed too: it may be damaged";
-    case data::FileState::kWrittenOver:
-      return "the records went in, but another program wrote the file too";
-  }
-  return "";
-}
-
 void printNotSaved(std::ostream& err, std::string why, data::FileState state) {
   if (!why.empty() && why.back() == '.') why.pop_back();
-  err << "v7edit: not saved: " << console::escapeControlCharacters(why) << "; " << fileStateText(state)
+  err << "v7edit: not saved: " << console::escapeControlCharacters(why) << "; " << data::describeFileState(state)
       << "\n";
 }
 
@@ -70,8 +56,7 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
   }
   const data::SaveOutcome outcome = saveAsChecked(state, check);
   if (!outcome.saved) {
-    printNotSaved(err, outcome.backupFailed ? "no backup, " + outcome.problem : outcome.problem,
-                  outcome.file);
+    printNotSaved(err, data::whyNotSaved(outcome), outcome.file);
     return kExitFileTrouble;
   }
   const auto backup = backupOfOpenSavedGame(state);

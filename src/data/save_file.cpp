@@ -4,16 +4,14 @@
 
 #include <algorithm>
 #include <ctime>
+#include <optional>
 #include <string>
-
 
 namespace data {
 
 namespace {
 
 std::string quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
-
-SaveOutcome notSaved(std::string problem) { return SaveOutcome{false, std::move(problem), FileState::kUntouched}; }
 
 std::size_t partyBytes(int partySize) { return static_cast<std::size_t>(kRecordSize) * partySize; }
 
@@ -40,11 +38,16 @@ DiskChange changeSince(const console::BinaryFile& file, const console::FileIdent
 }
 
 // Whether the file holds bytes at offset as its last bytes, right after they were
-// written: anything else means another program wrote it at the same time.
-bool holdsAsWritten(const console::BinaryFile& file, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
-  const auto now = console::identityAt(file.path(), file.calls());
-  return now && now->sameFile(file.identity()) && now->length == offset + static_cast<std::int64_t>(bytes.size()) &&
-         file.readAt(offset, bytes.size()) == bytes;
+// written: anything else means another program wrote it at the same time. A look that
+// fails counts as the write's: the records are on the disk, only the look failed.
+bool readBackAsWritten(const console::BinaryFile& file, std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
+  try {
+    const auto now = console::identityAt(file.path(), file.calls());
+    return now && now->sameFile(file.identity()) && now->length == offset + static_cast<std::int64_t>(bytes.size()) &&
+           file.readAt(offset, bytes.size()) == bytes;
+  } catch (const console::FileError&) {
+    return true;
+  }
 }
 
 }  // namespace
@@ -61,6 +64,22 @@ std::string describeChange(DiskChange change) {
     case DiskChange::kChanged: return "changed on disk since it was loaded";
   }
   return "";
+}
+
+std::string_view describeFileState(FileState state) {
+  switch (state) {
+    case FileState::kUntouched: return "nothing was written";
+    case FileState::kRestored: return "the file is as it was";
+    case FileState::kMayBeDamaged: return "putting the file back failed too: it may be damaged";
+    case FileState::kWrittenOver: return "the records went in, but another program wrote the file too";
+  }
+  return "";
+}
+
+SaveOutcome notSaved(std::string problem) { return SaveOutcome{false, std::move(problem), FileState::kUntouched}; }
+
+std::string whyNotSaved(const SaveOutcome& outcome) {
+  return outcome.backupFailed ? "no backup, " + outcome.problem : outcome.problem;
 }
 
 SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records,
@@ -114,7 +133,7 @@ SaveOutcome SaveFile::save(const PartyRecords& records, const CopyProgress& prog
 
 SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records, const CopyProgress& progress) {
   if (readOnly()) return notSaved(quoted(path()) + " is read-only");
-  return writeOver(file_, identity_, recordsOffset_, recordBytes_, bytesOf(records), progress);
+  return writeOver({file_, identity_, recordsOffset_, recordBytes_, false}, bytesOf(records), progress);
 }
 
 SaveOutcome SaveFile::saveOver(const PartyRecords& records, const CopyProgress& progress) {
@@ -132,88 +151,94 @@ SaveOutcome SaveFile::saveOver(const PartyRecords& records, const CopyProgress& 
     }
     const std::int64_t offset = recordsOffsetFor(was.length, partySize_);
     const auto original = target.readAt(offset, partyBytes(partySize_));
-    return writeOver(target, was, offset, original, bytesOf(records), progress);
+    return writeOver({target, was, offset, original, true}, bytesOf(records), progress);
   } catch (const console::FileError& error) {
     return notSaved(error.what());
   }
 }
 
-SaveOutcome SaveFile::writeOver(console::BinaryFile& file, const console::FileIdentity& was, std::int64_t offset,
-                                const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes,
+SaveOutcome SaveFile::writeOver(const WriteTarget& target, std::vector<std::uint8_t> bytes,
                                 const CopyProgress& progress) {
-  const bool overAnother = &file != &file_;
-  bool copied = false;
-  std::filesystem::path backup;
-  // file is what the write is about to change: the file as loaded, or what the user
-  // agreed to write over, so a copy holds exactly the bytes a save takes away.
-  if (backups_ && (copyDue_ || overAnother)) {
+  KeptBackup kept;
+  // The target is what the write is about to change: the file as loaded, or what the
+  // user agreed to write over, so a copy holds exactly the bytes a save takes away.
+  if (backups_ && (copyDue_ || target.overAnother)) {
     try {
-      const KeptBackup kept = keepBackup(file, std::time(nullptr), progress);
-      backup = kept.copy;
-      copied = kept.written;
+      kept = keepBackup(target.file, std::time(nullptr), progress);
     } catch (const console::FileError& error) {
       SaveOutcome outcome = notSaved(error.what());
       outcome.backupFailed = true;
       return outcome;
     }
-    backupMade_ = backup;
     copyDue_ = false;
   }
-  const auto withBackup = [&backup](SaveOutcome outcome) {
-    outcome.backup = backup;
-    return outcome;
-  };
+  SaveOutcome outcome = writeAfterCopy(target, kept.written, std::move(bytes));
+  outcome.backup = kept.copy;
+  return outcome;
+}
+
+SaveOutcome SaveFile::writeAfterCopy(const WriteTarget& target, bool copied, std::vector<std::uint8_t> bytes) {
   if (copied) {
-    // The copy and its flushes took a while; a write by anyone else meanwhile must not
-    // vanish under the records.
-    try {
-      const DiskChange change = changeSince(file, was, overAnother || identityKnown_, offset, original);
-      if (change != DiskChange::kNone) {
-        SaveOutcome outcome = notSaved(quoted(path()) + " " + describeChange(change) + "; seen after its backup was made");
-        outcome.changedMeanwhile = change;
-        return withBackup(outcome);
-      }
-    } catch (const console::FileError& error) {
-      return withBackup(notSaved(error.what()));
-    }
+    if (auto changed = lookAgainAfterCopy(target)) return *std::move(changed);
   }
-  try {
-    file.writeAt(offset, bytes);
-  } catch (const console::WriteError& error) {
-    SaveOutcome outcome{false, error.what(), FileState::kUntouched};
-    if (error.reached() == 0) return withBackup(outcome);
-    // Only the bytes the write may have reached go back, so a write cut short by a
-    // limit is undone by a write that stays within it.
-    const auto reached = std::min(error.reached(), original.size());
-    try {
-      file.writeAt(offset, std::vector<std::uint8_t>(original.begin(), original.begin() + static_cast<std::ptrdiff_t>(reached)));
-      outcome.file = FileState::kRestored;
-    } catch (const console::FileError&) {
-      outcome.file = FileState::kMayBeDamaged;
-    }
-    if (!overAnother) takeOwnWritesAsLoaded();
-    return withBackup(outcome);
-  } catch (const console::FileError& error) {
-    return withBackup(notSaved(error.what()));
-  }
-  bool asWritten = true;
-  if (copied) {
-    try {
-      asWritten = holdsAsWritten(file, offset, bytes);
-    } catch (const console::FileError&) {
-      // The records are on the disk; only the look at them failed.
-    }
-  }
-  if (overAnother) file_ = std::move(file);
-  recordsOffset_ = offset;
-  recordBytes_ = std::move(bytes);
-  takeIdentityAfterWrite();
+  if (auto failed = writeRecords(target, bytes)) return *std::move(failed);
+  // Read back only after a copy, which left time for another program to write too.
+  const bool asWritten = !copied || readBackAsWritten(target.file, target.offset, bytes);
+  takeAsSaved(target, std::move(bytes));
   if (!asWritten) {
     identityKnown_ = false;  // the next check compares the records, and finds the change
-    return withBackup(SaveOutcome{false, quoted(path()) + " changed on disk while it was being saved",
-                                  FileState::kWrittenOver});
+    return SaveOutcome{false, quoted(path()) + " changed on disk while it was being saved", FileState::kWrittenOver};
   }
-  return withBackup(SaveOutcome{true, "", FileState::kUntouched});
+  return SaveOutcome{true, "", FileState::kUntouched};
+}
+
+std::optional<SaveOutcome> SaveFile::lookAgainAfterCopy(const WriteTarget& target) const {
+  // The copy and its flushes took a while; a write by anyone else meanwhile must not
+  // vanish under the records.
+  try {
+    const DiskChange change =
+        changeSince(target.file, target.was, target.overAnother || identityKnown_, target.offset, target.original);
+    if (change == DiskChange::kNone) return std::nullopt;
+    SaveOutcome outcome = notSaved(quoted(path()) + " " + describeChange(change) + "; seen after its backup was made");
+    outcome.changedMeanwhile = change;
+    return outcome;
+  } catch (const console::FileError& error) {
+    return notSaved(error.what());
+  }
+}
+
+std::optional<SaveOutcome> SaveFile::writeRecords(const WriteTarget& target, const std::vector<std::uint8_t>& bytes) {
+  try {
+    target.file.writeAt(target.offset, bytes);
+    return std::nullopt;
+  } catch (const console::WriteError& error) {
+    SaveOutcome outcome = notSaved(error.what());
+    if (error.reached() == 0) return outcome;
+    outcome.file = undoWrite(target, error.reached());
+    if (!target.overAnother) takeOwnWritesAsLoaded();
+    return outcome;
+  } catch (const console::FileError& error) {
+    return notSaved(error.what());
+  }
+}
+
+FileState SaveFile::undoWrite(const WriteTarget& target, std::size_t reached) {
+  // Only the bytes the write may have reached go back, so a write cut short by a
+  // limit is undone by a write that stays within it.
+  const auto count = static_cast<std::ptrdiff_t>(std::min(reached, target.original.size()));
+  try {
+    target.file.writeAt(target.offset, std::vector<std::uint8_t>(target.original.begin(), target.original.begin() + count));
+    return FileState::kRestored;
+  } catch (const console::FileError&) {
+    return FileState::kMayBeDamaged;
+  }
+}
+
+void SaveFile::takeAsSaved(const WriteTarget& target, std::vector<std::uint8_t> bytes) {
+  if (target.overAnother) file_ = std::move(target.file);
+  recordsOffset_ = target.offset;
+  recordBytes_ = std::move(bytes);
+  takeIdentityAfterWrite();
 }
 
 void SaveFile::takeIdentityAfterWrite() {

@@ -5,7 +5,9 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/files.h"
@@ -39,6 +41,9 @@ enum class FileState {
   kWrittenOver,   // the records were written, but someone else wrote the file meanwhile
 };
 
+// What became of the file, as a clause of a message: "nothing was written".
+std::string_view describeFileState(FileState state);
+
 struct SaveOutcome {
   bool saved = false;
   std::string problem;  // why not, naming the file; empty when saved
@@ -50,6 +55,12 @@ struct SaveOutcome {
   // Not kNone: the file changed while its copy was made, and nothing was written.
   DiskChange changedMeanwhile = DiskChange::kNone;
 };
+
+// A save that did not happen for that reason, nothing written.
+SaveOutcome notSaved(std::string problem);
+// Why a save did not happen, as every message gives it: when the copy before it could
+// not be made, that comes first.
+std::string whyNotSaved(const SaveOutcome& outcome);
 
 // How a saved game is opened: for saving when the system allows it, or for reading only.
 enum class OpenFor { kSaving, kReadingOnly };
@@ -76,8 +87,6 @@ class SaveFile {
     backups_ = true;
     copyDue_ = firstSaveDue;
   }
-  // The last copy kept since this load; empty before.
-  const std::filesystem::path& backupMade() const { return backupMade_; }
 
   // Compares what stands at the path now with the file as loaded: its device and
   // inode, length, modification time and record bytes. A path that cannot be examined
@@ -112,11 +121,26 @@ class SaveFile {
   // The identity of the file after the editor's own write; unknown when it cannot be
   // taken, which the next check then makes up for.
   void takeIdentityAfterWrite();
-  // Writes bytes at offset of file, whose identity and bytes there were `was` and
-  // original when last examined; on success, file is the one loaded from then on.
-  SaveOutcome writeOver(console::BinaryFile& file, const console::FileIdentity& was, std::int64_t offset,
-                        const std::vector<std::uint8_t>& original, std::vector<std::uint8_t> bytes,
-                        const CopyProgress& progress);
+  // Where a save writes: the open file, or (overAnother) what stands at the name now,
+  // as last examined: its identity, the offset of the records and the bytes there.
+  struct WriteTarget {
+    console::BinaryFile& file;
+    const console::FileIdentity& was;
+    std::int64_t offset;
+    const std::vector<std::uint8_t>& original;
+    bool overAnother;
+  };
+  // The steps of a save, in order: the copy when one is due, the second look after it,
+  // the write (undone where it failed), the read-back after a copy, and the target
+  // taken as the file loaded.
+  SaveOutcome writeOver(const WriteTarget& target, std::vector<std::uint8_t> bytes, const CopyProgress& progress);
+  SaveOutcome writeAfterCopy(const WriteTarget& target, bool copied, std::vector<std::uint8_t> bytes);
+  std::optional<SaveOutcome> lookAgainAfterCopy(const WriteTarget& target) const;
+  // Empty when every byte is on the disk.
+  std::optional<SaveOutcome> writeRecords(const WriteTarget& target, const std::vector<std::uint8_t>& bytes);
+  // Puts back the first `reached` bytes of the original after a failed write.
+  static FileState undoWrite(const WriteTarget& target, std::size_t reached);
+  void takeAsSaved(const WriteTarget& target, std::vector<std::uint8_t> bytes);
 
   console::BinaryFile file_;
   // The file as loaded or last saved, to tell whether anyone else wrote it since.
@@ -129,7 +153,6 @@ class SaveFile {
   std::vector<std::uint8_t> recordBytes_;
   bool backups_ = false;
   bool copyDue_ = false;
-  std::filesystem::path backupMade_;
 };
 
 }  // namespace data

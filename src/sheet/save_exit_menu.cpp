@@ -3,8 +3,8 @@
 // agrees to write over what now stands at its name.
 #include "sheet/save_exit_menu.h"
 
+#include <cctype>
 #include <filesystem>
-#include <optional>
 #include <string>
 
 #include "console/bottom_rows.h"
@@ -30,16 +30,11 @@ constexpr int kMessageRow = 5;  // under the menu's four lines
 // Above the rows of the bottom-row questions.
 constexpr int kLastMessageRow = console::prompt_row::kQuestion - 1;
 
-const char* fileStateText(data::FileState state) {
-  switch (state) {
-    case data::FileState::kUntouched: return "Nothing was written; your edits are still here.";
-    case data::FileState::kRestored: return "The file is as it was; your edits are still here.";
-    case data::FileState::kMayBeDamaged:
-      return "Putting the file back failed too: it may be damaged; your edits are still here.";
-    case data::FileState::kWrittenOver:
-      return "The records went in, but another program wrote the file too; your edits are still here.";
-  }
-  return "";
+// What became of the file, as a sentence of its own, and that the edits stay.
+std::string fileStateText(data::FileState state) {
+  std::string text(data::describeFileState(state));
+  if (!text.empty()) text[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(text[0])));
+  return text + "; your edits are still here.";
 }
 
 // A name from the disk, its control characters escaped as in every message.
@@ -81,25 +76,25 @@ data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
 // nothing was written; said on the bottom rows, where the menu's questions stand.
 void explainMissingBackup(Console& con, const data::SaveOutcome& outcome) {
   console::showOnBottomRows(con, console::prompt_row::kQuestion,
-                            {cp437::fromUtf8("Not saved: no backup, " + outcome.problem),
-                             std::string(fileStateText(outcome.file)) + " Hit a key"});
+                            {cp437::fromUtf8("Not saved: " + data::whyNotSaved(outcome)),
+                             fileStateText(outcome.file) + " Hit a key"});
   con.readChar();
 }
 
-// Saves and gives what became of it, or tells the user why not and gives nothing; the
-// success message only follows a finished write.
-std::optional<data::SaveOutcome> saveOrExplain(Console& con, app::EditorState& state) {
+// Saves and says true, or tells the user why not; the success message only follows a
+// finished write.
+bool saveOrExplain(Console& con, app::EditorState& state) {
   const data::SaveOutcome outcome = saveAfterAsking(con, state);
   if (outcome.backupFailed) {
     explainMissingBackup(con, outcome);
-    return std::nullopt;
+    return false;
   }
   con.locate(kMessageRow, 1);
-  if (outcome.saved) return outcome;
+  if (outcome.saved) return true;
   console::showOnRows(con, kMessageRow, kLastMessageRow,
                       {cp437::fromUtf8("Not saved: " + outcome.problem), fileStateText(outcome.file), "Hit a key"});
   con.readChar();
-  return std::nullopt;
+  return false;
 }
 
 Next quitWithoutSaving(SheetContext& c, KeyCode) {
@@ -108,10 +103,10 @@ Next quitWithoutSaving(SheetContext& c, KeyCode) {
 }
 
 Next saveAndContinue(SheetContext& c, KeyCode) {
-  if (const auto outcome = saveOrExplain(c.con, c.state)) {
+  if (saveOrExplain(c.con, c.state)) {
     c.con.printText("Saved, Hit a key", true);
-    if (!outcome->backup.empty()) {
-      console::showOnRows(c.con, kMessageRow + 1, kLastMessageRow, {"(backup: " + shownCopyName(outcome->backup) + ")"});
+    if (const auto backup = app::backupOfOpenSavedGame(c.state)) {
+      console::showOnRows(c.con, kMessageRow + 1, kLastMessageRow, {"(backup: " + shownCopyName(*backup) + ")"});
     }
     c.con.readChar();
   }

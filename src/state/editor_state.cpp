@@ -13,7 +13,7 @@ namespace app {
 
 namespace {
 
-data::SaveOutcome noSavedGame() { return data::SaveOutcome{false, "no saved game is open", data::FileState::kUntouched}; }
+data::SaveOutcome noSavedGame() { return data::notSaved("no saved game is open"); }
 
 // One spelling per file, so "./GAME1.DBS" and "GAME1.DBS" count as one saved game.
 std::filesystem::path absoluteForm(const std::filesystem::path& path) {

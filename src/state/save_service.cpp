@@ -8,10 +8,6 @@ namespace app {
 
 namespace {
 
-data::SaveOutcome notSaved(std::string problem) {
-  return data::SaveOutcome{false, std::move(problem), data::FileState::kUntouched};
-}
-
 SaveCheck refused(std::string why) { return SaveCheck{SaveCheck::Answer::kRefused, std::move(why)}; }
 
 std::string quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
@@ -45,9 +41,9 @@ SaveCheck checkSave(const EditorState& state) {
 data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool consented,
                                 const data::CopyProgress& progress) {
   switch (check.answer) {
-    case SaveCheck::Answer::kRefused: return notSaved(check.text);
+    case SaveCheck::Answer::kRefused: return data::notSaved(check.text);
     case SaveCheck::Answer::kNeedsConsent:
-      if (!consented) return notSaved(declined(check));
+      if (!consented) return data::notSaved(declined(check));
       return saveCharactersOver(state, progress);
     case SaveCheck::Answer::kReady: break;
   }

@@ -130,13 +130,11 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
   Backup b;
   fs::permissions(b.game, fs::perms::owner_read | fs::perms::owner_write);
   SaveFile file = b.load();
-  EXPECT_TRUE(file.backupMade().empty());
   const SaveOutcome first = file.save(b.records);
   ASSERT_TRUE(first.saved) << first.problem;
   ASSERT_EQ(b.copies().size(), 1u);
   const fs::path copy = b.folder / b.copies()[0];
   EXPECT_EQ(first.backup, copy);
-  EXPECT_EQ(file.backupMade(), copy);
   EXPECT_EQ(readFileBytes(copy), b.original);
   EXPECT_EQ(readFileBytes(b.game), b.edited());
 
@@ -387,7 +385,7 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     EXPECT_EQ(outcome.file, FileState::kUntouched);
     for (const std::string& text : c.says) EXPECT_NE(outcome.problem.find(text), std::string::npos) << outcome.problem;
     EXPECT_EQ(readFileBytes(b.game), b.original);
-    EXPECT_TRUE(file.backupMade().empty());
+    EXPECT_TRUE(outcome.backup.empty());
     b.calls = test_support::FaultyFileCalls{};
     if (fs::is_regular_file(b.folder)) fs::remove(b.folder);
     const std::vector<std::string> copies = b.copies();
