@@ -455,20 +455,11 @@ bool DocumentEdits::applyName(CharacterRecord& c, const json& value, const std::
     fail(path, shown(value) + ": " + problem);
     return false;
   }
-  if (bytes->size() > static_cast<std::size_t>(data::offset::kNameLength)) {
-    fail(path, shown(value) + " is " + std::to_string(bytes->size()) + " characters long, the field holds " +
-                   std::to_string(data::offset::kNameLength));
+  if (const std::string tooLong = data::nameLengthProblem(*bytes); !tooLong.empty()) {
+    fail(path, shown(value) + " " + tooLong);
     return false;
   }
-  // A shorter name is padded as the stored one is, with blanks or zero bytes, so the
-  // game reads its end the way it read the old name's.
-  const std::size_t visible =
-      reportText(stored).empty() ? 0 : stored.find_last_not_of(std::string_view("\0 ", 2)) + 1;
-  const char pad = visible < stored.size() ? stored[visible] : '\0';
-  for (int i = 0; i < data::offset::kNameLength; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    c.setByte(data::offset::kName + i, static_cast<std::uint8_t>(at < bytes->size() ? (*bytes)[at] : pad));
-  }
+  c.setName(*bytes);
   return true;
 }
 

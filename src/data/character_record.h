@@ -4,8 +4,10 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace data {
 
@@ -44,12 +46,27 @@ inline std::int16_t slotItemNumber(std::span<const std::uint8_t, kSlotSize> slot
   return static_cast<std::int16_t>(slot[0] | (slot[1] << 8));
 }
 
+// A name given in UTF-8 (typed on the sheet, or written in a document for --apply) as
+// the code-page-437 bytes of the name field; nullopt, with the reason in problem, when a
+// character is not in the code page or the name is longer than the field. The reason
+// reads after the name, as nameLengthProblem's does.
+std::optional<std::string> nameFieldBytes(std::string_view utf8, std::string& problem);
+// Why a name of these code-page-437 bytes cannot go in the field, as the words that
+// follow the name in a message ("is 8 characters long, the field holds 7"); empty when
+// it fits.
+std::string nameLengthProblem(std::string_view bytes);
+
 class CharacterRecord {
  public:
   std::array<std::uint8_t, kRecordSize> bytes{};
 
   // The 7 name bytes, code page 437, exactly as stored.
   std::string name() const;
+  // Writes a name of at most 7 code-page-437 bytes (see nameFieldBytes). The rest of the
+  // field is filled as the stored name's is, with blanks or zero bytes, so the game
+  // reads its end the way it read the old name's: by the byte after the last one that
+  // is neither, or the first byte of a field of only those.
+  void setName(std::string_view text);
 
   // Little-endian signed words and unsigned bytes at a record offset.
   std::int16_t word(int at) const;

@@ -12,6 +12,7 @@
 #include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
 #include "sheet/point_commands.h"
+#include "sheet/rename_command.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/skill_editor.h"
 #include "state/save_service.h"
@@ -93,6 +94,11 @@ Next skills(SheetContext& c, KeyCode) {
   return Next::kEverything;
 }
 
+Next rename(SheetContext& c, KeyCode) {
+  c.state.notice = renameCharacter(c.con, c.state.party.current());
+  return Next::kEverything;
+}
+
 Next nextCharacter(SheetContext& c, KeyCode) {
   c.state.party.nextCharacter();
   return Next::kEverything;
@@ -119,11 +125,11 @@ using data::Attribute;
 // In the order the keys are matched. The labels are the keys as the command lines and
 // the field labels of the sheet show them.
 constexpr auto kCommands = console::keyRows(
-    keyRow('N', "N", setSavePath, "Set the path the party is saved to"),
+    keyRow('N', "N", setSavePath, "Set the save path"),
     keyRow('?', "?", showHelpPages, "The help pages"),
-    keyRow('#', "#", setPartySize, "Set the number of characters in the party"),
+    keyRow('#', "#", setPartySize, "Set the party size"),
     keyRow('F', "F", chooseFile, "Open another saved game"),
-    keyRow(console::key::kTab, "Tab", editInventory, "Edit the items of this character"),
+    keyRow(console::key::kTab, "Tab", editInventory, "Edit this character's items"),
     keyRow('L', "L", spellPoints, "Edit spell points"),
     keyRow('H', "H", hitPoints, "Edit hit points"),
     keyRow('S', "S", oneAttribute<Attribute::kStrength>, "Edit Strength"),
@@ -136,9 +142,10 @@ constexpr auto kCommands = console::keyRows(
     keyRow('K', "K", oneAttribute<Attribute::kKarma>, "Edit Karma"),
     keyRow('M', "M", allAttributes, "Edit every attribute in turn"),
     keyRow('A', "A", skills, "Edit skills"),
+    keyRow('C', "", rename, "Rename this character"),
     keyRow('+', "+", nextCharacter, "Next character"),
     keyRow('-', "-", previousCharacter, "Previous character"),
-    keyRow('\\', "\\", restorePoints, "Restore hit and spell points to their maximum"),
+    keyRow('\\', "\\", restorePoints, "Restore hit and spell points"),
     keyRow(console::key::kEsc, "Esc", saveExitMenu, "The save/exit menu"),
     console::keyReferenceRow<SheetContext>(),
     // Every key that is no command draws the sheet again, as every command does.
