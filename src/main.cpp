@@ -3,11 +3,13 @@
 // was with the final message readable on it.
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/backup_list.h"
+#include "app/backup_restore.h"
 #include "app/character_copy.h"
 #include "app/party_edits.h"
 #include "app/party_report.h"
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "       v7edit --apply [--dry-run] [--party N] [--] FILE SAVEFILE\n"
     "       v7edit --copy-character [--dry-run] [--party N] SOURCE N TARGET M\n"
     "       v7edit --backups [--party N] [--] SAVEFILE\n"
+    "       v7edit --restore [--dry-run] [--party N] [--] SAVEFILE [COPY]\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "It reads SCENARIO.DBS and ItemOthr.DB from the current directory, or from the\n"
@@ -42,8 +45,10 @@ constexpr const char* kUsage =
     "             exit 0 when they are equal, 1 when they differ, 2 on an error\n"
     "  --apply    write the JSON edits in FILE (- for standard input) into SAVEFILE\n"
     "  --copy-character  copy character N of SOURCE over character M of TARGET\n"
-    "  --dry-run  with --apply or --copy-character: print the changes, write nothing\n"
+    "  --dry-run  with --apply, --copy-character or --restore: print what would\n"
+    "             change, write nothing\n"
     "  --backups  list a game's copies in V7BACKUP; --no-backup: save without a copy\n"
+    "  --restore  put back the newest copy of SAVEFILE from V7BACKUP (or COPY)\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";
@@ -57,6 +62,7 @@ struct CommandLine {
   bool json = false;
   bool diff = false;
   bool backups = false;
+  bool restore = false;
   bool backup = true;
   bool apply = false;
   bool copyCharacter = false;
@@ -101,6 +107,7 @@ constexpr Option kOptions[] = {
     {"--copy-character", false, [](CommandLine& l, std::string_view) { l.copyCharacter = true; }},
     {"--dry-run", false, [](CommandLine& l, std::string_view) { l.dryRun = true; }},
     {"--backups", false, [](CommandLine& l, std::string_view) { l.backups = true; }},
+    {"--restore", false, [](CommandLine& l, std::string_view) { l.restore = true; }},
 };
 
 bool looksLikeOption(std::string_view word) { return word.size() > 1 && word.front() == '-'; }
@@ -136,16 +143,20 @@ void takeOption(CommandLine& line, int argc, char** argv, int& i) {
 
 // --apply and --copy-character: one command of the line, with its words.
 void checkWriteCommand(CommandLine& line) {
-  const int commands = line.print + line.diff + line.apply + line.copyCharacter;
+  const int commands = line.print + line.diff + line.apply + line.copyCharacter + line.restore;
   if (!line.error.empty()) return;
   if (commands > 1) {
-    line.error = "--print, --diff, --apply and --copy-character do not go together";
-  } else if (line.dryRun && !line.apply && !line.copyCharacter) {
-    line.error = "--dry-run goes with --apply or --copy-character";
+    line.error = "--print, --diff, --apply, --copy-character and --restore do not go together";
+  } else if (line.dryRun && !line.apply && !line.copyCharacter && !line.restore) {
+    line.error = "--dry-run goes with --apply, --copy-character or --restore";
   } else if (line.apply && line.words.size() != 2) {
     line.error = "--apply needs a FILE of edits (- for standard input) and a SAVEFILE";
   } else if (line.copyCharacter && line.words.size() != 4) {
     line.error = "--copy-character needs SOURCE N TARGET M";
+  } else if (line.restore && (line.words.empty() || line.words.size() > 2)) {
+    line.error = "--restore needs a SAVEFILE and at most one COPY";
+  } else if (line.restore && !line.backup) {
+    line.error = "--restore always keeps the file as it stands: --no-backup does not go with it";
   }
 }
 
@@ -167,7 +178,7 @@ CommandLine parseCommandLine(int argc, char** argv) {
   if (line.error.empty() && line.print && line.words.empty()) line.error = "--print needs a SAVEFILE";
   if (line.error.empty() && line.diff && line.words.size() != 2) line.error = "--diff needs two saved games";
   checkWriteCommand(line);
-  if (line.error.empty() && line.backups && (line.print || line.diff || line.apply || line.copyCharacter)) {
+  if (line.error.empty() && line.backups && (line.print || line.diff || line.apply || line.copyCharacter || line.restore)) {
     line.error = "--backups goes alone";
   }
   if (line.error.empty() && line.backups && line.words.empty()) line.error = "--backups needs a SAVEFILE";
@@ -234,6 +245,10 @@ int main(int argc, char** argv) {
   if (line.copyCharacter) {
     const auto& w = line.words;
     return app::copyCharacterCommand(w[0], w[1], w[2], w[3], writeOptions(line), std::cout, std::cerr);
+  }
+  if (line.restore) {
+    const auto copy = line.words.size() == 2 ? std::optional<std::string>(line.words[1]) : std::nullopt;
+    return app::restoreBackupCommand(line.words[0], copy, writeOptions(line), std::cout, std::cerr);
   }
   if (line.backups) return app::printBackupList(std::cout, std::cerr, savedGamePath(line.tail()), line.partySize);
 

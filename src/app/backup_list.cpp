@@ -69,6 +69,8 @@ int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedG
         << plural(static_cast<std::size_t>(copy.length), "byte", "bytes") << "  "
         << console::escapeControlCharacters(comparedWith(current, copy.path, partySize)) << "\n";
   }
+  out << "To put one back: v7edit --restore [--dry-run] " << console::escapeControlCharacters(savedGame.string())
+      << " [COPY] (without COPY, the newest)\n";
   return 0;
 }
 

@@ -141,6 +141,8 @@ int FileCalls::renameNoReplace(const char* from, const char* to) {
   return ::unlink(from);
 }
 int FileCalls::mkdir(const char* path, mode_t mode) { return ::mkdir(path, mode); }
+int FileCalls::fchmod(int fd, mode_t mode) { return ::fchmod(fd, mode); }
+int FileCalls::fchown(int fd, uid_t owner, gid_t group) { return ::fchown(fd, owner, group); }
 off_t FileCalls::lseek(int fd, off_t offset, int whence) { return ::lseek(fd, offset, whence); }
 int FileCalls::unlink(const char* path) { return ::unlink(path); }
 DIR* FileCalls::opendir(const char* path) { return ::opendir(path); }

@@ -75,6 +75,8 @@ class FileCalls {
   // As rename, but fails with EEXIST rather than replace a file at `to`.
   virtual int renameNoReplace(const char* from, const char* to);
   virtual int mkdir(const char* path, mode_t mode);
+  virtual int fchmod(int fd, mode_t mode);
+  virtual int fchown(int fd, uid_t owner, gid_t group);
   virtual off_t lseek(int fd, off_t offset, int whence);
   virtual int unlink(const char* path);
   // Directory reading; readdir gives nullptr at the end, and also on an error, which

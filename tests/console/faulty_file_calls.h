@@ -30,7 +30,8 @@ class FaultyFileCalls : public console::FileCalls {
   // Every call a fault can be put on; the fd and DIR calls count as calls on the path
   // they were opened with.
   enum class Call {
-    kOpen, kClose, kStat, kFstat, kRead, kPread, kPwrite, kWrite, kFsync, kOpendir, kReaddir, kMkdir, kLseek
+    kOpen, kClose, kStat, kFstat, kRead, kPread, kPwrite, kWrite, kFsync, kOpendir, kReaddir, kMkdir, kLseek,
+    kFtruncate, kFchmod
   };
 
   // The n-th call (counted from 0) of that kind on a path whose file name is `name`
@@ -147,6 +148,16 @@ class FaultyFileCalls : public console::FileCalls {
   int mkdir(const char* path, mode_t mode) override {
     if (failsNow(Call::kMkdir, path)) return -1;
     return FileCalls::mkdir(path, mode);
+  }
+
+  int ftruncate(int fd, off_t length) override {
+    if (failsNow(Call::kFtruncate, pathOf_[fd])) return -1;
+    return FileCalls::ftruncate(fd, length);
+  }
+
+  int fchmod(int fd, mode_t mode) override {
+    if (failsNow(Call::kFchmod, pathOf_[fd])) return -1;
+    return FileCalls::fchmod(fd, mode);
   }
 
   off_t lseek(int fd, off_t offset, int whence) override {

@@ -227,7 +227,8 @@ TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
             "V7BACKUP/GAME1.DBS.20261220-235959  2026-12-20 23:59:59  100 bytes  not compared: "
             "\"V7BACKUP/GAME1.DBS.20261220-235959\" is too short for 4 characters\n"
             "V7BACKUP/GAME1.DBS.20261221-003015  2026-12-21 00:30:15  " + size + "  same party\n" +
-                "V7BACKUP/GAME1.DBS.20261221-003015-2  2026-12-21 00:30:15  " + size + "  2 fields differ\n")
+                "V7BACKUP/GAME1.DBS.20261221-003015-2  2026-12-21 00:30:15  " + size + "  2 fields differ\n"
+                "To put one back: v7edit --restore [--dry-run] game1.dbs [COPY] (without COPY, the newest)\n")
       << listed.out;
 
   // As the README says: copy it back over the game.

@@ -47,8 +47,10 @@ fi
 # case with the directories, but not other files.
 games=$(mktemp -d)
 trap 'rm -rf "$prefix" "$games"' EXIT
-mkdir "$games/saves"
-touch "$games/GAME1.DBS" "$games/camp3.dbs" "$games/notes.txt"
+mkdir -p "$games/saves/V7BACKUP"
+touch "$games/GAME1.DBS" "$games/camp3.dbs" "$games/notes.txt" "$games/saves/QUEST2.DBS" \
+    "$games/saves/V7BACKUP/QUEST2.DBS.20261221-003015" "$games/saves/V7BACKUP/QUEST2.DBS.20261221-003015-2" \
+    "$games/saves/V7BACKUP/camp3.dbs.20261221-003015"
 complete_words() {  # the completions of the command line's words, the last one being completed
     (cd "$games" && bash --norc -c '
         source "$1"; shift
@@ -77,6 +79,11 @@ expect_completion "camp3.dbs" v7edit --apply edits.json c
 expect_completion "1 2 3 4" v7edit --copy-character GAME1.DBS ""
 expect_completion "GAME1.DBS camp3.dbs saves" v7edit --copy-character --party 2 GAME1.DBS 1 ""
 expect_completion "1 2 3 4" v7edit --copy-character GAME1.DBS 1 camp3.dbs ""
+expect_completion "GAME1.DBS camp3.dbs saves" v7edit --restore ""
+expect_completion "saves/V7BACKUP/QUEST2.DBS.20261221-003015 saves/V7BACKUP/QUEST2.DBS.20261221-003015-2" \
+    v7edit --restore saves/QUEST2.DBS ""
+expect_completion "saves/V7BACKUP/QUEST2.DBS.20261221-003015-2" \
+    v7edit --restore --dry-run saves/QUEST2.DBS saves/V7BACKUP/QUEST2.DBS.20261221-003015-
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"
