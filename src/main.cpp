@@ -225,7 +225,10 @@ int diffParties(const CommandLine& line) {
 int main(int argc, char** argv) {
   const CommandLine line = parseCommandLine(argc, argv);
   if (!line.error.empty()) {
-    std::cerr << "v7edit: " << console::escapeControlCharacters(line.error) << "\n" << kUsage;
+    // One line for the mistake, as GNU tools do: the whole usage would push it off a
+    // small terminal.
+    std::cerr << "v7edit: " << console::escapeControlCharacters(line.error) << "\n"
+              << "Try 'v7edit --help' for more information.\n";
     return 2;
   }
   if (line.help) {

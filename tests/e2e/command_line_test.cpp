@@ -83,11 +83,11 @@ TEST(CommandLine, SendsHelpToStdoutAndUsageAndErrorsToStderr) {
     const char* shown;  // nullptr: nothing at all
   };
   const Case cases[] = {
-      {"--help, stderr away", {"--help"}, "2>/dev/null", 0, "Usage: v7edit"},
+      {"--help, stderr away", {"--help"}, "2>/dev/null", 0, "--version  show the version and exit"},
       {"--help, stdout away", {"--help"}, ">/dev/null", 0, nullptr},
       {"--version, stderr away", {"--version"}, "2>/dev/null", 0, "v7edit 1.0"},
       {"no name, stdout away", {}, ">/dev/null", 1, "needs a terminal"},
-      {"unknown option, stdout away", {"-x"}, ">/dev/null", 2, "Usage: v7edit"},
+      {"unknown option, stdout away", {"-x"}, ">/dev/null", 2, "Try 'v7edit --help' for more information."},
       {"unknown option, stderr away", {"-x"}, "2>/dev/null", 2, nullptr},
       {"missing saved game, stderr away", {"NOSUCH.DBS"}, "2>/dev/null", 1, nullptr},
   };
@@ -109,7 +109,7 @@ TEST(CommandLine, SendsHelpToStdoutAndUsageAndErrorsToStderr) {
 }
 
 // An option the program does not know is a mistake, not a file name: it names the
-// option, shows the usage and ends with status 2 without opening anything.
+// option, points to --help and ends with status 2 without opening anything.
 TEST(CommandLine, RefusesUnknownOptions) {
   struct Case {
     const char* what;
@@ -132,7 +132,8 @@ TEST(CommandLine, RefusesUnknownOptions) {
     EXPECT_TRUE(status->exited);
     EXPECT_EQ(status->code, 2);
     EXPECT_TRUE(session.screenContains(c.named)) << session.dump();
-    EXPECT_TRUE(session.screenContains("Usage: v7edit")) << session.dump();
+    EXPECT_TRUE(session.screenContains("Try 'v7edit --help' for more information.")) << session.dump();
+    EXPECT_FALSE(session.screenContains("Usage: v7edit")) << session.dump();
     EXPECT_FALSE(session.altScreen());
     EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
   }

@@ -2,6 +2,7 @@
 // the edits on standard input, --copy-character, and the command lines they refuse.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -113,7 +114,8 @@ TEST(PartyEditsCommand, RefusesCommandLinesThatDoNotFit) {
     SCOPED_TRACE(args);
     const CommandRun run = runCommandLine(game.dir(), args, "{}");
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("Usage: "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Try 'v7edit --help'"), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 2) << run.err;
   }
   EXPECT_EQ(readFileBytes(game.gameFile(0)), before);
 }
