@@ -28,10 +28,11 @@ std::string plural(std::size_t count, const char* one, const char* many) {
 }
 
 // How the copy's party compares with the game's, or why it cannot be told.
-std::string comparedWith(const std::optional<PartyReport>& game, const fs::path& copy, int partySize) {
+std::string comparedWith(const std::optional<PartyReport>& game, const fs::path& copy, int partySize,
+                         console::FileCalls& calls) {
   if (!game) return "not compared: the saved game cannot be read";
   try {
-    const std::size_t differing = diffParties(readPartyReport(copy, partySize), *game).size();
+    const std::size_t differing = diffParties(readPartyReport(copy, partySize, calls), *game).size();
     return differing == 0 ? "same party" : plural(differing, "field differs", "fields differ");
   } catch (const console::FileError& error) {
     return std::string("not compared: ") + error.what();
@@ -40,12 +41,13 @@ std::string comparedWith(const std::optional<PartyReport>& game, const fs::path&
 
 }  // namespace
 
-int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedGame, int partySize) {
+int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedGame, int partySize,
+                    console::FileCalls& calls) {
   const fs::path game = console::findCaseBlind(savedGame).value_or(savedGame);
   const std::string gameName = console::escapeControlCharacters(game.filename().string());
   std::vector<data::BackupCopy> copies;
   try {
-    copies = data::backupsOf(game);
+    copies = data::backupsOf(game, calls);
   } catch (const console::FileError& error) {
     err << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
     return 1;
@@ -58,7 +60,7 @@ int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedG
   // the same, with the reason.
   std::optional<PartyReport> current;
   try {
-    current = readPartyReport(game, partySize);
+    current = readPartyReport(game, partySize, calls);
   } catch (const console::FileError& error) {
     err << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
   }
@@ -67,7 +69,7 @@ int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedG
     const fs::path shown = fs::path(data::kBackupFolderName) / copy.path.filename();
     out << console::escapeControlCharacters(shown.string()) << "  " << timeOf(copy.stamp) << "  "
         << plural(static_cast<std::size_t>(copy.length), "byte", "bytes") << "  "
-        << console::escapeControlCharacters(comparedWith(current, copy.path, partySize)) << "\n";
+        << console::escapeControlCharacters(comparedWith(current, copy.path, partySize, calls)) << "\n";
   }
   out << "To put one back: v7edit --restore [--dry-run] " << console::escapeControlCharacters(savedGame.string())
       << " [COPY] (without COPY, the newest)\n";

@@ -25,7 +25,7 @@ std::optional<int> characterNumber(const std::string& word, int partySize) {
 
 int copyCharacterCommand(const std::string& source, const std::string& number, const std::string& target,
                          const std::string& targetNumber, const PartyWriteOptions& options, std::ostream& out,
-                         std::ostream& err) {
+                         std::ostream& err, console::FileCalls& calls) {
   const auto from = characterNumber(number, options.partySize);
   const auto to = characterNumber(targetNumber, options.partySize);
   for (const auto& [word, parsed] : {std::pair{number, from}, std::pair{targetNumber, to}}) {
@@ -35,8 +35,9 @@ int copyCharacterCommand(const std::string& source, const std::string& number, c
     return kExitBadRequest;
   }
   try {
-    const PartyReport sourceParty = readPartyReport(console::dosPath(source), options.partySize);
+    const PartyReport sourceParty = readPartyReport(console::dosPath(source), options.partySize, calls);
     EditorState state;
+    state.fileCalls = &calls;
     loadForWrite(state, target, options);
     data::PartyRecords edited = state.party.records;
     edited[static_cast<std::size_t>(*to - 1)] = sourceParty.characters[static_cast<std::size_t>(*from - 1)];

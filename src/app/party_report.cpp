@@ -111,30 +111,6 @@ std::vector<Field> characterFields(const CharacterRecord& c, const data::ItemDat
   return fields;
 }
 
-std::vector<std::uint8_t> readRecordBytes(const fs::path& path, int partySize) {
-  if (partySize < 1 || partySize > data::kMaxPartySize) {
-    throw console::FileError("a party has 1 to " + std::to_string(data::kMaxPartySize) +
-                             " characters, not " + std::to_string(partySize));
-  }
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) {
-    throw console::FileError("\"" + path.string() + "\" is not a saved game (no such regular file)");
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw console::FileError("cannot open \"" + path.string() + "\"");
-  const auto length = static_cast<std::int64_t>(fs::file_size(path, ec));
-  const std::int64_t offset = data::recordsOffsetFor(length, partySize);
-  if (ec || offset < 0) {
-    throw console::FileError("\"" + path.string() + "\" is too short for " +
-                             std::to_string(partySize) + " characters");
-  }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(data::kRecordSize) * partySize);
-  in.seekg(offset);
-  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  if (!in) throw console::FileError("cannot read \"" + path.string() + "\"");
-  return bytes;
-}
-
 }  // namespace
 
 // Control bytes are written as \xHH so that nothing in a name acts on a terminal or
@@ -156,14 +132,9 @@ std::string reportText(std::string_view bytes) {
   return text;
 }
 
-PartyReport readPartyReport(const fs::path& saveFile, int partySize) {
+PartyReport readPartyReport(const fs::path& saveFile, int partySize, console::FileCalls& calls) {
   const fs::path path = console::findCaseBlind(saveFile).value_or(saveFile);
-  const auto bytes = readRecordBytes(path, partySize);
-  std::vector<CharacterRecord> characters(static_cast<std::size_t>(partySize));
-  for (int i = 0; i < partySize; ++i) {
-    std::copy_n(bytes.begin() + i * data::kRecordSize, data::kRecordSize, characters[i].bytes.begin());
-  }
-  PartyReport party = partyReportOf(path, std::move(characters));
+  PartyReport party = partyReportOf(path, data::readParty(path, partySize, calls));
   party.fileName = saveFile.string();
   return party;
 }

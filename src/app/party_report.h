@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
 #include "data/character_record.h"
 #include "data/item_database.h"
 
@@ -34,8 +35,9 @@ struct PartyReport {
 };
 
 // Reads the last partySize records of the file, as a load does, without opening it for
-// writing. Throws console::FileError naming the file when it cannot.
-PartyReport readPartyReport(const std::filesystem::path& saveFile, int partySize);
+// writing (see data::readParty). Throws console::FileError naming the file when it cannot.
+PartyReport readPartyReport(const std::filesystem::path& saveFile, int partySize,
+                            console::FileCalls& calls = console::systemFileCalls());
 // The report of records already read from saveFile (say, by a load for a save), with
 // the item names of its directory.
 PartyReport partyReportOf(const std::filesystem::path& saveFile, std::vector<data::CharacterRecord> characters);

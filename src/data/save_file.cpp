@@ -50,6 +50,40 @@ bool readBackAsWritten(const console::BinaryFile& file, std::int64_t offset, con
   }
 }
 
+// The party's records at the end of the file, with the file they were read from.
+struct PartyRead {
+  console::BinaryFile file;
+  console::FileIdentity identity;  // taken before the records were read
+  std::vector<std::uint8_t> bytes;
+};
+
+PartyRead readPartyRecords(const std::filesystem::path& path, int partySize, console::FileCalls& calls,
+                           OpenFor openFor) {
+  if (partySize < 1 || partySize > kMaxPartySize) {
+    throw console::FileError("a party has 1 to " + std::to_string(kMaxPartySize) + " characters, not " +
+                             std::to_string(partySize));
+  }
+  console::BinaryFile file = openFor == OpenFor::kReadingOnly ? console::BinaryFile::openForReading(path, calls)
+                                                               : console::BinaryFile::openExisting(path, calls);
+  // Taken before the records are read: a write in between then shows as a change.
+  const console::FileIdentity identity = file.identity();
+  const auto needed = static_cast<std::int64_t>(partyBytes(partySize));
+  if (identity.length < needed) {
+    throw console::FileError(quoted(path) + " is too short: " + std::to_string(identity.length) +
+                             " bytes, " + std::to_string(partySize) + " characters need " +
+                             std::to_string(needed));
+  }
+  auto bytes = file.readAt(recordsOffsetFor(identity.length, partySize), partyBytes(partySize));
+  return PartyRead{std::move(file), identity, std::move(bytes)};
+}
+
+template <typename Records>
+void copyRecords(const std::vector<std::uint8_t>& bytes, int partySize, Records records) {
+  for (int i = 0; i < partySize; ++i, ++records) {
+    std::copy_n(bytes.begin() + i * kRecordSize, kRecordSize, records->bytes.begin());
+  }
+}
+
 }  // namespace
 
 std::int64_t recordsOffsetFor(std::int64_t fileLength, int partySize) {
@@ -84,25 +118,17 @@ std::string whyNotSaved(const SaveOutcome& outcome) {
 
 SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records,
                         console::FileCalls& calls, OpenFor openFor) {
-  if (partySize < 1 || partySize > kMaxPartySize) {
-    throw console::FileError("a party has 1 to 4 characters, not " + std::to_string(partySize));
-  }
-  console::BinaryFile file = openFor == OpenFor::kReadingOnly ? console::BinaryFile::openForReading(path, calls)
-                                                               : console::BinaryFile::openExisting(path, calls);
-  // Taken before the records are read: a write in between then shows as a change.
-  const console::FileIdentity identity = file.identity();
-  const auto needed = static_cast<std::int64_t>(partyBytes(partySize));
-  if (identity.length < needed) {
-    throw console::FileError(quoted(path) + " is too short: " + std::to_string(identity.length) +
-                             " bytes, " + std::to_string(partySize) + " characters need " +
-                             std::to_string(needed));
-  }
-  auto bytes = file.readAt(recordsOffsetFor(identity.length, partySize), partyBytes(partySize));
+  PartyRead read = readPartyRecords(path, partySize, calls, openFor);
   // Only now that every byte is in, replace the records in memory.
-  for (int i = 0; i < partySize; ++i) {
-    std::copy_n(bytes.begin() + i * kRecordSize, kRecordSize, records[i].bytes.begin());
-  }
-  return SaveFile(std::move(file), identity, partySize, std::move(bytes));
+  copyRecords(read.bytes, partySize, records.begin());
+  return SaveFile(std::move(read.file), read.identity, partySize, std::move(read.bytes));
+}
+
+std::vector<CharacterRecord> readParty(const std::filesystem::path& path, int partySize, console::FileCalls& calls) {
+  const PartyRead read = readPartyRecords(path, partySize, calls, OpenFor::kReadingOnly);
+  std::vector<CharacterRecord> records(static_cast<std::size_t>(partySize));
+  copyRecords(read.bytes, partySize, records.begin());
+  return records;
 }
 
 DiskChange SaveFile::changeOnDisk() const {

@@ -23,6 +23,11 @@ using PartyRecords = std::array<CharacterRecord, kMaxPartySize>;
 // The file length minus 584 x partySize: where record 1 starts.
 std::int64_t recordsOffsetFor(std::int64_t fileLength, int partySize);
 
+// Records 1 to partySize of the saved game at path, read as SaveFile::load reads them,
+// with the same refusals, but never opened for writing: for a game only looked at.
+std::vector<CharacterRecord> readParty(const std::filesystem::path& path, int partySize,
+                                       console::FileCalls& calls = console::systemFileCalls());
+
 // What became of the saved game on disk since it was loaded (or last saved).
 enum class DiskChange {
   kNone,      // the same file, same length, same time, same record bytes

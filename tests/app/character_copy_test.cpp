@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "console/faulty_file_calls.h"
 #include "data/character_record.h"
 #include "data/save_backup.h"
 #include "sample_game.h"
@@ -116,6 +117,26 @@ TEST_F(CharacterCopyTest, ADryRunNamesTheFieldsAndWritesNothing) {
   EXPECT_EQ(out.str().rfind("Character 1: Name: Brannoc -> ", 0), 0u) << out.str();
   EXPECT_EQ(readFileBytes(game(0)), target);
   EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));
+}
+
+// Both games are read through the file calls: a read of either party that fails stops
+// the copy with the reason, and the target is left as it was, with no copy made of it.
+TEST_F(CharacterCopyTest, AFailingReadOfEitherPartyWritesNothing) {
+  using Call = test_support::FaultyFileCalls::Call;
+  const Bytes target = readFileBytes(game(0));
+  for (const std::string name : {"QUEST2.DBS", "GAME1.DBS"}) {
+    SCOPED_TRACE(name);
+    test_support::FaultyFileCalls calls;
+    calls.failCall(Call::kPread, EIO, name);
+    std::ostringstream out;
+    err.str("");
+    EXPECT_EQ(copyCharacterCommand(game(1).string(), "1", game(0).string(), "2", {}, out, err, calls), 1);
+    EXPECT_NE(err.str().find("cannot read"), std::string::npos) << err.str();
+    EXPECT_NE(err.str().find(name), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_EQ(readFileBytes(game(0)), target);
+    EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "console/code_page_437.h"
+#include "console/faulty_file_calls.h"
 #include "console/files.h"
 #include "sample_game.h"
 #include "state/tables.h"
@@ -182,6 +183,37 @@ TEST_F(PartyReportTest, UnreadablePartiesAreErrorsNamingTheFile) {
         EXPECT_NE(std::string(error.what()).find(c.file.filename().string()), std::string::npos)
             << error.what();
       }
+    }
+  }
+}
+
+// --print reads the records through the file calls, so a disk that fails under it is
+// the error the user sees, naming the file, and no report of whatever was read.
+TEST_F(PartyReportTest, AFailingReadOfTheRecordsIsTheError) {
+  using Call = test_support::FaultyFileCalls::Call;
+  struct Case {
+    const char* what;
+    Call call;
+    int error;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"the read fails", Call::kPread, EIO, "cannot read"},
+      {"the file ends under the read", Call::kPread, 0, "unexpected end of"},
+      {"the open file cannot be examined", Call::kFstat, EIO, "cannot examine"},
+      {"the open is refused", Call::kOpen, EACCES, "cannot open"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test_support::FaultyFileCalls calls;
+    calls.failCall(c.call, c.error, "GAME1.DBS");
+    try {
+      readPartyReport(game(0), 4, calls);
+      ADD_FAILURE() << "no error";
+    } catch (const console::FileError& error) {
+      const std::string text = error.what();
+      EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+      EXPECT_NE(text.find("GAME1.DBS"), std::string::npos) << text;
     }
   }
 }

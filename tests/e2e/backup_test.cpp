@@ -225,7 +225,7 @@ TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
   EXPECT_EQ(listed.out,
             "Copies of GAME1.DBS in V7BACKUP, oldest first:\n"
             "V7BACKUP/GAME1.DBS.20261220-235959  2026-12-20 23:59:59  100 bytes  not compared: "
-            "\"V7BACKUP/GAME1.DBS.20261220-235959\" is too short for 4 characters\n"
+            "\"V7BACKUP/GAME1.DBS.20261220-235959\" is too short: 100 bytes, 4 characters need 2336\n"
             "V7BACKUP/GAME1.DBS.20261221-003015  2026-12-21 00:30:15  " + size + "  same party\n" +
                 "V7BACKUP/GAME1.DBS.20261221-003015-2  2026-12-21 00:30:15  " + size + "  2 fields differ\n"
                 "To put one back: v7edit --restore [--dry-run] game1.dbs [COPY] (without COPY, the newest)\n")
