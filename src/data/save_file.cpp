@@ -146,17 +146,6 @@ std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
 
 bool SaveFile::holds(const PartyRecords& records) const { return bytesOf(records) == recordBytes_; }
 
-SaveOutcome SaveFile::save(const PartyRecords& records, const CopyProgress& progress) {
-  if (readOnly()) return notSaved(quoted(path()) + " is read-only");
-  try {
-    const DiskChange change = changeOnDisk();
-    if (change != DiskChange::kNone) return notSaved(quoted(path()) + " " + describeChange(change));
-  } catch (const console::FileError& error) {
-    return notSaved(error.what());  // what stands at the name cannot be told
-  }
-  return saveAsChecked(records, progress);
-}
-
 SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records, const CopyProgress& progress) {
   if (readOnly()) return notSaved(quoted(path()) + " is read-only");
   return writeOver({file_, identity_, recordsOffset_, recordBytes_, false}, bytesOf(records), progress);

@@ -102,13 +102,10 @@ class SaveFile {
   bool holds(const PartyRecords& records) const;
 
   // Writes records 1 to partySize back where they were read, in one write flushed to
-  // the disk, but only while the file is as it was loaded and open for writing. A
-  // write that fails puts the bytes it may have reached back.
-  // A copy kept first may take long; then the file is examined again right before the
-  // write, and the records read back after it.
-  SaveOutcome save(const PartyRecords& records, const CopyProgress& progress = {});
-  // As save, for a caller that has just found changeOnDisk() to be kNone: the file is
-  // not examined again unless a copy was made since.
+  // the disk, for a caller that has just found changeOnDisk() to be kNone; a file open
+  // for reading only is refused. A write that fails puts the bytes it may have reached
+  // back. A copy kept first may take long; then the file is examined again right
+  // before the write, and the records read back after it.
   SaveOutcome saveAsChecked(const PartyRecords& records, const CopyProgress& progress = {});
   // Writes the records over the last bytes of whatever file stands at the path now,
   // which from then on is the file loaded: for when the user has been told that the

@@ -88,12 +88,6 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   }
 }
 
-data::SaveOutcome saveCharacters(EditorState& state, const data::CopyProgress& progress) {
-  OpenSavedGame& game = state.savedGame;
-  if (!game.saveFile) return noSavedGame();
-  return notingTheBackup(game, game.saveFile->save(state.party.records, progress));
-}
-
 data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress) {
   OpenSavedGame& game = state.savedGame;
   if (!game.saveFile) return noSavedGame();

@@ -150,11 +150,9 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
 void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize);
 // Opens the saved game named by the state with its partySize (see openSavedGame).
 void loadCharacters(EditorState& state);
-// Writes records 1 to partySize back over the bytes they were read from, provided the
-// file on disk is still the one loaded and as it was (see data::SaveFile::save).
-data::SaveOutcome saveCharacters(EditorState& state, const data::CopyProgress& progress = {});
-// As saveCharacters, for a caller that has just found the file unchanged: the file is
-// not examined again (see data::SaveFile::saveAsChecked).
+// Writes records 1 to partySize back over the bytes they were read from, for a caller
+// that has just found the file unchanged: it is not examined again (see
+// data::SaveFile::saveAsChecked).
 data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress = {});
 // Writes them over the last bytes of whatever file now has the saved game's name, once
 // the user has agreed to that.

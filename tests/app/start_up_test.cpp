@@ -14,6 +14,7 @@
 #include "console/scripted_backend.h"
 #include "sample_game.h"
 #include "console/faulty_file_calls.h"
+#include "state/save_service.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -243,7 +244,7 @@ TEST_F(StartUpTest, TheGamesOwnFilesOpenReadOnly) {
     EXPECT_EQ(told, c.readOnly) << shownRow(25);
     const auto before = test_support::readFileBytes(state.savedGame.saveFile->path());
     state.party.records[0].bytes[24] ^= 0xFF;
-    EXPECT_EQ(saveCharacters(state).saved, !c.readOnly);
+    EXPECT_EQ(saveAsChecked(state, checkSave(state)).saved, !c.readOnly);
     EXPECT_EQ(test_support::readFileBytes(state.savedGame.saveFile->path()) == before, c.readOnly);
   }
 }

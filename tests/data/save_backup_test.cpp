@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -130,7 +129,7 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
   Backup b;
   fs::permissions(b.game, fs::perms::owner_read | fs::perms::owner_write);
   SaveFile file = b.load();
-  const SaveOutcome first = file.save(b.records);
+  const SaveOutcome first = file.saveAsChecked(b.records);
   ASSERT_TRUE(first.saved) << first.problem;
   ASSERT_EQ(b.copies().size(), 1u);
   const fs::path copy = b.folder / b.copies()[0];
@@ -139,7 +138,7 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
   EXPECT_EQ(readFileBytes(b.game), b.edited());
 
   b.records[2].setWord(offset::kHitPoints, 17);
-  const SaveOutcome second = file.save(b.records);
+  const SaveOutcome second = file.saveAsChecked(b.records);
   ASSERT_TRUE(second.saved);
   EXPECT_TRUE(second.backup.empty()) << "no copy due";
   EXPECT_EQ(readFileBytes(copy), b.original);
@@ -169,7 +168,7 @@ TEST(BackupBytes, ASavedGameLargerThanOnePieceOfTheCopyIsCopiedWhole) {
   const Bytes large = patternedBytes(200'000 + kPartyBytes, 5);
   writeFileBytes(b.game, large);
   SaveFile file = b.load();
-  const SaveOutcome outcome = file.save(b.records);
+  const SaveOutcome outcome = file.saveAsChecked(b.records);
   ASSERT_TRUE(outcome.saved);
   EXPECT_EQ(readFileBytes(outcome.backup), large);
 }
@@ -180,7 +179,7 @@ TEST(BackupBytes, EachRunKeepsACopyOfItsOwnAndNoneIsReplaced) {
   Backup b;
   {
     SaveFile run1 = b.load();
-    ASSERT_TRUE(run1.save(b.records).saved);
+    ASSERT_TRUE(run1.saveAsChecked(b.records).saved);
   }
   Bytes played = readFileBytes(b.game);
   played[10] ^= 0xFF;  // the game saved between the runs
@@ -188,7 +187,7 @@ TEST(BackupBytes, EachRunKeepsACopyOfItsOwnAndNoneIsReplaced) {
   {
     SaveFile run2 = b.load();
     b.records[0].setWord(offset::kHitPoints, 55);
-    const SaveOutcome outcome = run2.save(b.records);
+    const SaveOutcome outcome = run2.saveAsChecked(b.records);
     ASSERT_TRUE(outcome.saved) << outcome.problem;
   }
   const std::vector<BackupCopy> copies = backupsOf(b.game);
@@ -274,7 +273,7 @@ TEST(KeptBackups, AnOldBakFileIsNeitherReadNorReplaced) {
   const Bytes other = patternedBytes(4000, 60);
   writeFileBytes(b.temp.path() / "GAME1.BAK", other);
   SaveFile file = b.load();
-  ASSERT_TRUE(file.save(b.records).saved);
+  ASSERT_TRUE(file.saveAsChecked(b.records).saved);
   EXPECT_EQ(readFileBytes(b.temp.path() / "GAME1.BAK"), other);
 }
 
@@ -379,7 +378,7 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     Backup b;
     SaveFile file = b.load();
     c.fault(b);
-    const SaveOutcome outcome = file.save(b.records);
+    const SaveOutcome outcome = file.saveAsChecked(b.records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.backupFailed);
     EXPECT_EQ(outcome.file, FileState::kUntouched);
@@ -395,7 +394,7 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     }
     for (const std::string& name : b.names()) EXPECT_NE(name.substr(0, 8), ".v7edit-") << "temporary file left";
 
-    const SaveOutcome retried = file.save(b.records);
+    const SaveOutcome retried = file.saveAsChecked(b.records);
     ASSERT_TRUE(retried.saved) << retried.problem;
     EXPECT_EQ(readFileBytes(retried.backup), b.original);
     EXPECT_EQ(b.copies().size(), 1u) << "a copy already in place is not made twice";
@@ -404,19 +403,15 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
 }
 
 // The copy is no part of a save from a read-only file, which is refused as before, by
-// each way of saving, and as read-only before any change on disk is looked at.
+// each way of saving.
 TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
   struct Case {
     const char* name;
     std::function<SaveOutcome(SaveFile&, const PartyRecords&)> save;
-    bool timeChanged;
   };
-  const auto save = [](SaveFile& f, const PartyRecords& r) { return f.save(r); };
   const Case cases[] = {
-      {"save", save, false},
-      {"save after a change on disk", save, true},
-      {"save as checked", [](SaveFile& f, const PartyRecords& r) { return f.saveAsChecked(r); }, false},
-      {"save over", [](SaveFile& f, const PartyRecords& r) { return f.saveOver(r); }, false},
+      {"save as checked", [](SaveFile& f, const PartyRecords& r) { return f.saveAsChecked(r); }},
+      {"save over", [](SaveFile& f, const PartyRecords& r) { return f.saveOver(r); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -424,7 +419,6 @@ TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
     b.calls.refuseWritingWith = EACCES;
     b.calls.refusedName = "GAME1.DBS";
     SaveFile file = b.load();
-    if (c.timeChanged) fs::last_write_time(b.game, fs::last_write_time(b.game) + std::chrono::seconds(1));
     const SaveOutcome outcome = c.save(file, b.records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(outcome.backupFailed);
@@ -451,7 +445,7 @@ TEST(BackupBytes, AGameWithTheLongestNamesIsCopiedToo) {
     SaveFile file = SaveFile::load(game, 4, records);
     file.keepBackups(true);
     records[0].setWord(offset::kHitPoints, 5);
-    const SaveOutcome outcome = file.save(records);
+    const SaveOutcome outcome = file.saveAsChecked(records);
     ASSERT_TRUE(outcome.saved) << outcome.problem;
     EXPECT_EQ(outcome.backup.filename().string().size(), std::min<std::size_t>(255, length + 16));
     EXPECT_EQ(readFileBytes(outcome.backup), original);

@@ -15,6 +15,7 @@
 #include "data/save_backup.h"
 #include "data/save_file.h"
 #include "state/editor_state.h"
+#include "state/save_service.h"
 #include "support/file_bytes.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
@@ -30,6 +31,9 @@ using test_support::readFileBytes;
 using test_support::writeFileBytes;
 using Call = test_support::FaultyFileCalls::Call;
 using Fault = std::function<void(test_support::FaultyFileCalls&)>;
+
+// A save as the screens make one: the check, then the save given its answer.
+SaveOutcome checkAndSave(app::EditorState& state) { return app::saveAsChecked(state, app::checkSave(state)); }
 
 constexpr std::size_t kLeadingBytes = 3000;
 constexpr std::size_t kPartyBytes = 4 * 584;
@@ -118,7 +122,7 @@ TEST(SavedGameLoadFaults, KeepTheGameLoadedAndItsEdits) {
     EXPECT_EQ(readFileBytes(p.game2), p.original2);
 
     p.liftFaults();
-    EXPECT_TRUE(app::saveCharacters(p.state).saved);
+    EXPECT_TRUE(checkAndSave(p.state).saved);
     EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
   }
 }
@@ -152,7 +156,7 @@ TEST(SaveFaults, NeverPassForASaveAndLeaveTheFileAsItWas) {
     SCOPED_TRACE(c.name);
     Party p;
     c.fault(p.calls);
-    const SaveOutcome outcome = app::saveCharacters(p.state);
+    const SaveOutcome outcome = checkAndSave(p.state);
     EXPECT_FALSE(outcome.saved);
     EXPECT_FALSE(outcome.backupFailed);
     EXPECT_TRUE(says(outcome.problem, c.says)) << outcome.problem;
@@ -162,7 +166,7 @@ TEST(SaveFaults, NeverPassForASaveAndLeaveTheFileAsItWas) {
     EXPECT_EQ(p.state.party.records, p.edited);
 
     p.liftFaults();
-    EXPECT_TRUE(app::saveCharacters(p.state).saved);
+    EXPECT_TRUE(checkAndSave(p.state).saved);
     EXPECT_EQ(readFileBytes(p.game1), p.editedFile());
   }
 }
@@ -197,7 +201,7 @@ TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
     SCOPED_TRACE(c.name);
     Party p(true);
     c.fault(p.calls, p.temp.path());
-    const SaveOutcome outcome = app::saveCharacters(p.state);
+    const SaveOutcome outcome = checkAndSave(p.state);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.backupFailed);
     EXPECT_TRUE(says(outcome.problem, c.says)) << outcome.problem;
@@ -218,7 +222,7 @@ TEST(BackupFaults, EveryOtherOperationOfTheCopyStopsTheSave) {
     }
 
     p.liftFaults();
-    const SaveOutcome retried = app::saveCharacters(p.state);
+    const SaveOutcome retried = checkAndSave(p.state);
     EXPECT_TRUE(retried.saved) << retried.problem;
     EXPECT_EQ(readFileBytes(retried.backup), p.original1);
     EXPECT_EQ(readFileBytes(p.game1), p.editedFile());

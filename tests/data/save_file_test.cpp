@@ -60,7 +60,7 @@ TEST_F(SaveFileTest, RecordsAreTheLastBytesOfTheFile) {
 TEST_F(SaveFileTest, UnchangedSaveLeavesTheFileByteForByte) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 4, records);
-  EXPECT_TRUE(save.save(records).saved);
+  EXPECT_TRUE(save.saveAsChecked(records).saved);
   EXPECT_EQ(readFileBytes(path), original);
 }
 
@@ -68,7 +68,7 @@ TEST_F(SaveFileTest, SaveWritesOnlyTheRecordsOfTheParty) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 2, records);
   for (auto& record : records) record.bytes.fill(0xEE);  // records 3 and 4 are no party's
-  EXPECT_TRUE(save.save(records).saved);
+  EXPECT_TRUE(save.saveAsChecked(records).saved);
   const auto after = readFileBytes(path);
   ASSERT_EQ(after.size(), original.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
@@ -94,16 +94,12 @@ TEST_F(SaveFileTest, FilesThatCannotHoldThePartyAreRefusedAndRecordsKept) {
   EXPECT_NO_THROW(SaveFile::load(dir / "GAME.DBS", 3, records));
 }
 
-TEST_F(SaveFileTest, SaveRefusesAFileWhoseLengthChanged) {
+TEST_F(SaveFileTest, AFileWhoseLengthChangedIsAChangeOnDisk) {
   const auto path = writeFile(3000);
   SaveFile save = SaveFile::load(path, 4, records);
   std::ofstream(path, std::ios::binary | std::ios::app) << "more";
-  const auto before = readFileBytes(path);
-  records[0].bytes.fill(1);
-  const SaveOutcome outcome = save.save(records);
-  EXPECT_FALSE(outcome.saved);
-  EXPECT_NE(outcome.problem.find("changed on disk"), std::string::npos) << outcome.problem;
-  EXPECT_EQ(readFileBytes(path), before);
+  EXPECT_EQ(save.changeOnDisk(), DiskChange::kChanged);
+  EXPECT_EQ(describeChange(save.changeOnDisk()), "changed on disk since it was loaded");
 }
 
 // Writing over what now stands at the name: a file just long enough for the party takes
@@ -136,7 +132,8 @@ TEST_F(SaveFileTest, ASaveIsTheNewStateToCompareWith) {
   SaveFile save = SaveFile::load(path, 4, records);
   for (const std::uint8_t fill : {0x11, 0x22}) {
     records[3].bytes.fill(fill);
-    ASSERT_TRUE(save.save(records).saved);
+    ASSERT_EQ(save.changeOnDisk(), DiskChange::kNone);
+    ASSERT_TRUE(save.saveAsChecked(records).saved);
     EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
     EXPECT_EQ(readFileBytes(path).back(), fill);
   }
@@ -163,7 +160,8 @@ TEST_F(SaveFileTest, LargeFilesAreReadAndWrittenAtTheirRealOffsets) {
     EXPECT_EQ(records[0].bytes[0], 'A');
     EXPECT_EQ(records[3].bytes[583], 'D');
     records[1].bytes.fill('z');
-    ASSERT_TRUE(save.save(records).saved);
+    ASSERT_EQ(save.changeOnDisk(), DiskChange::kNone);
+    ASSERT_TRUE(save.saveAsChecked(records).saved);
 
     std::ifstream in(path, std::ios::binary);
     in.seekg(offset - 1);
@@ -241,7 +239,7 @@ TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
       if (examinationFailed) {
         calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
         records[0].bytes.fill(9);
-        ASSERT_TRUE(save.save(records).saved);
+        ASSERT_TRUE(save.saveAsChecked(records).saved);
       }
       struct stat before {};
       ASSERT_EQ(::stat(path.c_str(), &before), 0);
@@ -249,11 +247,11 @@ TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
       if (std::string(c.name) != "time only") putTimeBack(path, before);
       const DiskChange seen = examinationFailed ? c.seenAfterFailedExamination : c.seen;
       EXPECT_EQ(save.changeOnDisk(), seen);
-      const auto onDisk = readFileBytes(path);
-      records[0].bytes.fill(1);
-      EXPECT_EQ(save.save(records).saved, seen == DiskChange::kNone);
-      if (seen != DiskChange::kNone) {
-        EXPECT_EQ(readFileBytes(path), onDisk);
+      // Only a file seen unchanged is written back as it stands.
+      if (seen == DiskChange::kNone) {
+        records[0].bytes.fill(1);
+        EXPECT_TRUE(save.saveAsChecked(records).saved);
+        EXPECT_EQ(readFileBytes(path)[3000 - 2336], 1);
       }
     }
   }
@@ -267,21 +265,25 @@ TEST_F(SaveFileTest, AFailedExaminationAfterASaveIsNoReplacedFile) {
   SaveFile save = SaveFile::load(path, 4, records, calls);
   calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
   records[0].bytes.fill(1);
-  ASSERT_TRUE(save.save(records).saved);
+  ASSERT_TRUE(save.saveAsChecked(records).saved);
   EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
   records[0].bytes.fill(2);
-  EXPECT_TRUE(save.save(records).saved);
+  EXPECT_TRUE(save.saveAsChecked(records).saved);
   EXPECT_EQ(readFileBytes(path)[3000 - 2336], 2);
 
   // While the examination keeps failing, the check says so.
   calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
   calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS", 1);
   records[0].bytes.fill(3);
-  ASSERT_TRUE(save.save(records).saved);
-  const SaveOutcome refused = save.save(records);
-  EXPECT_FALSE(refused.saved);
-  EXPECT_NE(refused.problem.find("cannot examine"), std::string::npos) << refused.problem;
-  EXPECT_EQ(refused.problem.find("replaced"), std::string::npos) << refused.problem;
+  ASSERT_TRUE(save.saveAsChecked(records).saved);
+  try {
+    save.changeOnDisk();
+    ADD_FAILURE() << "examined";
+  } catch (const console::FileError& error) {
+    const std::string problem = error.what();
+    EXPECT_NE(problem.find("cannot examine"), std::string::npos) << problem;
+    EXPECT_EQ(problem.find("replaced"), std::string::npos) << problem;
+  }
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "data/save_backup.h"
 #include "sample_game.h"
 #include "state/editor_state.h"
+#include "state/save_service.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +28,7 @@ class BackupPerRun : public ::testing::Test {
     state.party.records[0].setWord(data::offset::kHitPoints, hitPoints);
   }
   std::size_t copiesOf(const fs::path& game) { return data::backupsOf(game).size(); }
+  data::SaveOutcome save() { return saveAsChecked(state, checkSave(state)); }
 
   const test_support::TempDir temp{"once"};
   const fs::path dir = temp.path();
@@ -39,14 +41,14 @@ TEST_F(BackupPerRun, AReloadOfTheSameGameKeepsTheFirstCopy) {
   const auto original = readFileBytes(game1);
   loadAndEdit(game1, 101);
   EXPECT_FALSE(backupOfOpenSavedGame(state)) << "none before the first save";
-  const data::SaveOutcome first = saveCharacters(state);
+  const data::SaveOutcome first = save();
   ASSERT_TRUE(first.saved);
   EXPECT_EQ(first.backup.parent_path(), dir / "V7BACKUP");
   EXPECT_EQ(backupOfOpenSavedGame(state), first.backup);
 
   // The same file by another spelling of its path is the same saved game.
   loadAndEdit(dir / "." / "GAME1.DBS", 202);
-  const data::SaveOutcome second = saveCharacters(state);
+  const data::SaveOutcome second = save();
   ASSERT_TRUE(second.saved);
   EXPECT_TRUE(second.backup.empty()) << "no second copy this run";
   EXPECT_EQ(copiesOf(game1), 1u);
@@ -56,11 +58,11 @@ TEST_F(BackupPerRun, AReloadOfTheSameGameKeepsTheFirstCopy) {
 
 TEST_F(BackupPerRun, AnotherGameGetsItsOwnBackup) {
   loadAndEdit(game1, 101);
-  ASSERT_TRUE(saveCharacters(state).saved);
+  ASSERT_TRUE(save().saved);
   const auto quest2Original = readFileBytes(quest2);
   loadAndEdit(quest2, 303);
   EXPECT_FALSE(backupOfOpenSavedGame(state));
-  const data::SaveOutcome outcome = saveCharacters(state);
+  const data::SaveOutcome outcome = save();
   ASSERT_TRUE(outcome.saved);
   EXPECT_EQ(outcome.backup.filename().string().substr(0, 11), "QUEST2.DBS.");
   EXPECT_EQ(backupOfOpenSavedGame(state), outcome.backup);
@@ -71,7 +73,7 @@ TEST_F(BackupPerRun, AnotherGameGetsItsOwnBackup) {
 TEST_F(BackupPerRun, NoneWhenTurnedOff) {
   state.savedGame.backupBeforeFirstSave = false;
   loadAndEdit(game1, 101);
-  ASSERT_TRUE(saveCharacters(state).saved);
+  ASSERT_TRUE(save().saved);
   EXPECT_FALSE(fs::exists(dir / "V7BACKUP"));
   EXPECT_FALSE(backupOfOpenSavedGame(state));
 }

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <set>
 #include <string>
@@ -60,6 +61,8 @@ TEST(SaveService, TheCheckAnswersFromWhatStandsAtTheName) {
       {"unchanged", [](LoadedGame&) {}, SaveCheck::Answer::kReady, ""},
       {"records changed", [](LoadedGame& t) { writeFileBytes(t.game, patternedBytes(kLeadingBytes + kPartyBytes, 9)); },
        SaveCheck::Answer::kNeedsConsent, "GAME1.DBS\" changed on disk since it was loaded."},
+      {"grown", [](LoadedGame& t) { std::ofstream(t.game, std::ios::binary | std::ios::app) << "more"; },
+       SaveCheck::Answer::kNeedsConsent, "GAME1.DBS\" changed on disk since it was loaded."},
       {"removed", [](LoadedGame& t) { fs::remove(t.game); }, SaveCheck::Answer::kRefused,
        "GAME1.DBS\" was removed or renamed since it was loaded; there is no file at that name to write over."},
       {"cannot be examined",
@@ -89,6 +92,22 @@ TEST(SaveService, ASaveGivenTheCheckDoesNotExamineTheFileAgain) {
   const data::SaveOutcome outcome = saveAsChecked(state, check);
   EXPECT_TRUE(outcome.saved) << outcome.problem;
   EXPECT_NE(readFileBytes(g.game), g.original);
+}
+
+// A game open for reading only is refused as such before any change on disk is looked
+// at, so the user is never asked to agree to a write that cannot be made.
+TEST(SaveService, AReadOnlyGameIsRefusedBeforeAnyChangeIsLookedAt) {
+  LoadedGame g;
+  g.calls.refuseWritingWith = EACCES;
+  g.calls.refusedName = "GAME1.DBS";
+  loadGame(g.state, "GAME1.DBS", 4);
+  const Bytes other = patternedBytes(kLeadingBytes + kPartyBytes, 9);
+  writeFileBytes(g.game, other);
+  const SaveCheck check = checkSave(g.state);
+  EXPECT_EQ(check.answer, SaveCheck::Answer::kRefused);
+  EXPECT_NE(check.text.find("GAME1.DBS\" is read-only"), std::string::npos) << check.text;
+  EXPECT_FALSE(saveAsChecked(g.state, check, true).saved);
+  EXPECT_EQ(readFileBytes(g.game), other);
 }
 
 TEST(SaveService, WithoutConsentNothingIsWrittenOverAChangedFile) {
