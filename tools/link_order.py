@@ -1,0 +1,104 @@
+#!/usr/bin/env python3
+"""Writes the link order of v7edit's functions from a profile of one session.
+
+    tools/link_order.py BUILD_DIR [OUTPUT]
+
+Runs BUILD_DIR/v7edit under valgrind's callgrind in an 80x25 pseudo-terminal on a fresh
+sample game (BUILD_DIR/make-sample-game), through the screens a session visits: the
+sheet, a number prompt, the inventory, the browser and a page of it, the chooser and a
+page of it, a help page, and the save/exit menu, then Q. Every function that ran is
+written to OUTPUT (default cmake/v7edit_link_order.txt), one symbol a line, in the
+order callgrind first met them. The linker lays these out together at the front of the
+text, so that the pages the kernel maps in around each one touched hold code the
+session runs rather than code only the command-line modes or a fault reach.
+"""
+import os
+import pathlib
+import pty
+import select
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+# One key a step: each is sent after the editor has been quiet for a while, so that a
+# lone Esc is read as Esc and not as the start of a key sequence.
+KEYS = ["S", "1", "0", "\r", "\t", "\r", "\x1b[6~", "\x1b", "\x1b", "F", "\x1b[6~", "\x1b",
+        "?", " ", "\x1b", "\x1b", "Q"]
+QUIET_SECONDS = 2.0  # long enough under valgrind on a loaded machine
+
+
+def drain(fd, quiet):
+    """Reads until nothing came for `quiet` seconds; False at the end of the output."""
+    last = time.monotonic()
+    while time.monotonic() - last < quiet:
+        ready, _, _ = select.select([fd], [], [], 0.05)
+        if not ready:
+            continue
+        try:
+            if not os.read(fd, 65536):
+                return False
+        except OSError:
+            return False
+        last = time.monotonic()
+    return True
+
+
+def profile(editor, game_dir, out_file):
+    pid, fd = pty.fork()
+    if pid == 0:
+        os.chdir(game_dir)
+        os.environ.update({"TERM": "xterm-256color", "LC_ALL": "C.UTF-8"})
+        os.execvp("valgrind", ["valgrind", "--tool=callgrind", "--demangle=no",
+                               "--callgrind-out-file=" + str(out_file), str(editor), "GAME1.DBS"])
+    import fcntl
+    import struct
+    import termios
+    fcntl.ioctl(fd, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
+    drain(fd, QUIET_SECONDS * 2)
+    for key in KEYS:
+        os.write(fd, key.encode("latin-1"))
+        if not drain(fd, QUIET_SECONDS):
+            break
+    drain(fd, QUIET_SECONDS)
+    _, status = os.waitpid(pid, 0)
+    if status != 0:
+        sys.exit(f"the profiled session ended with status {status}")
+
+
+def functions_run(profile_file):
+    """The symbols callgrind names, in the order it first named them."""
+    seen = {}
+    for line in pathlib.Path(profile_file).read_text(errors="replace").splitlines():
+        if not (line.startswith("fn=(") or line.startswith("cfn=(")):
+            continue
+        _, _, name = line.partition(") ")
+        name = name.split("'")[0]  # callgrind's recursion marks
+        if name and not name.startswith("0x"):
+            seen.setdefault(name, None)
+    return list(seen)
+
+
+def main():
+    if len(sys.argv) not in (2, 3):
+        sys.exit(__doc__)
+    build = pathlib.Path(sys.argv[1]).resolve()
+    root = pathlib.Path(__file__).resolve().parent.parent
+    output = pathlib.Path(sys.argv[2]) if len(sys.argv) == 3 else root / "cmake" / "v7edit_link_order.txt"
+    if shutil.which("valgrind") is None:
+        sys.exit("valgrind is needed (apt-get install valgrind)")
+    with tempfile.TemporaryDirectory(prefix="v7-link-order-") as tmp:
+        game = pathlib.Path(tmp) / "game"
+        subprocess.run([str(build / "make-sample-game"), str(game)], check=True, stdout=subprocess.DEVNULL)
+        out_file = pathlib.Path(tmp) / "callgrind.out"
+        profile(build / "v7edit", game, out_file)
+        names = functions_run(out_file)
+    if len(names) < 100:
+        sys.exit(f"only {len(names)} functions in the profile: the session did not run")
+    output.write_text("".join(name + "\n" for name in names))
+    print(f"{output}: {len(names)} functions")
+
+
+if __name__ == "__main__":
+    main()
