@@ -78,11 +78,14 @@ class JsonDocument::Builder final : public Json::json_sax_t {
     for (std::size_t i = 0; i < depth; ++i) {
       const Level& level = levels_[i];
       if (level.value->is_object()) {
-        path += (path.empty() ? "" : ".") + level.key;
+        if (!path.empty()) path += '.';
+        path += level.key;
       } else {
         // Below the innermost level the value is open already, its last element.
         const std::size_t size = level.value->size();
-        path += "[" + std::to_string(i + 1 < levels_.size() ? size - 1 : size) + "]";
+        path += '[';
+        path += std::to_string(i + 1 < levels_.size() ? size - 1 : size);
+        path += ']';
       }
     }
     return path.empty() ? "the document" : path;

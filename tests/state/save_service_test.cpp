@@ -4,11 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "console/faulty_file_calls.h"
@@ -143,11 +144,12 @@ TEST(SaveService, ASecondSaveOverAChangedFileCopiesItAsItStandsFirst) {
   ASSERT_EQ(second.answer, SaveCheck::Answer::kNeedsConsent);
   const data::SaveOutcome outcome = saveAsChecked(state, second, true);
   ASSERT_TRUE(outcome.saved) << outcome.problem;
-  std::set<Bytes> copied;
-  for (const data::BackupCopy& copy : data::backupsOf(g.game)) copied.insert(readFileBytes(copy.path));
+  std::vector<Bytes> copied;
+  for (const data::BackupCopy& copy : data::backupsOf(g.game)) copied.push_back(readFileBytes(copy.path));
+  const auto holds = [&copied](const Bytes& bytes) { return std::ranges::find(copied, bytes) != copied.end(); };
   EXPECT_EQ(copied.size(), 2u);
-  EXPECT_TRUE(copied.contains(g.original)) << "the file as loaded";
-  EXPECT_TRUE(copied.contains(other)) << "the file as the second save found it";
+  EXPECT_TRUE(holds(g.original)) << "the file as loaded";
+  EXPECT_TRUE(holds(other)) << "the file as the second save found it";
   ASSERT_FALSE(outcome.backup.empty()) << "the save names the copy it made";
   EXPECT_EQ(readFileBytes(outcome.backup), other);
 }
