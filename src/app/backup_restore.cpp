@@ -17,12 +17,7 @@ namespace app {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string quoted(const fs::path& path) {
-  std::string text = "\"";
-  text += console::escapeControlCharacters(path.string());
-  return text += "\"";
-}
+using console::printableQuoted;
 
 bool sameFile(const fs::path& a, const fs::path& b) {
   std::error_code error;
@@ -44,14 +39,16 @@ bool namesCopy(const std::string& word, const data::BackupCopy& copy, const fs::
 void printDryRun(std::ostream& out, const fs::path& game, const data::BackupCopy& copy, int partySize,
                  console::FileCalls& calls) {
   if (!console::identityAt(game, calls)) {
-    out << "Would put back " << quoted(copy.path) << " as " << quoted(game) << ", which does not exist now\n";
+    out << "Would put back " << printableQuoted(copy.path) << " as " << printableQuoted(game)
+        << ", which does not exist now\n";
     return;
   }
   if (data::sameFileBytes(game, copy.path, calls)) {
-    out << "Nothing to change: " << quoted(game) << " already holds the bytes of " << quoted(copy.path) << "\n";
+    out << "Nothing to change: " << printableQuoted(game) << " already holds the bytes of "
+        << printableQuoted(copy.path) << "\n";
     return;
   }
-  out << "Would put back " << quoted(copy.path) << " over " << quoted(game) << "\n";
+  out << "Would put back " << printableQuoted(copy.path) << " over " << printableQuoted(game) << "\n";
   try {
     const auto changes = diffParties(readPartyReport(game, partySize), readPartyReport(copy.path, partySize));
     printChanges(out, changes);
@@ -70,7 +67,8 @@ int restoreBackupCommand(const std::string& saveFile, const std::optional<std::s
   const fs::path game = console::findCaseBlind(given).value_or(given);
   const std::string gameName = console::escapeControlCharacters(game.filename().string());
   if (data::isDataFileNotSavedGame(game)) {
-    err << "v7edit: " << quoted(game) << " is a data file of the game, not a saved game: nothing was put back\n";
+    err << "v7edit: " << printableQuoted(game)
+        << " is a data file of the game, not a saved game: nothing was put back\n";
     return kExitFileTrouble;
   }
   try {
@@ -86,7 +84,7 @@ int restoreBackupCommand(const std::string& saveFile, const std::optional<std::s
         if (namesCopy(*copyWord, copy, game)) chosen = &copy;
       }
       if (chosen == nullptr) {
-        err << "v7edit: " << quoted(*copyWord) << " is not one of the copies of " << gameName << " in "
+        err << "v7edit: " << printableQuoted(*copyWord) << " is not one of the copies of " << gameName << " in "
             << data::kBackupFolderName << " (v7edit --backups lists them): nothing was put back\n";
         return kExitBadRequest;
       }
@@ -97,14 +95,15 @@ int restoreBackupCommand(const std::string& saveFile, const std::optional<std::s
     }
     const data::PutBack putBack = data::putBackCopy(game, chosen->path, now, calls);
     if (!putBack.written) {
-      out << "Nothing to change: " << quoted(game) << " already holds the bytes of " << quoted(chosen->path) << "\n";
+      out << "Nothing to change: " << printableQuoted(game) << " already holds the bytes of "
+          << printableQuoted(chosen->path) << "\n";
       return kExitDone;
     }
-    out << "Put back " << quoted(chosen->path) << " over " << quoted(game);
-    if (!putBack.kept.empty()) out << " (backup of the file as it stood: " << quoted(putBack.kept) << ")";
+    out << "Put back " << printableQuoted(chosen->path) << " over " << printableQuoted(game);
+    if (!putBack.kept.empty()) out << " (backup of the file as it stood: " << printableQuoted(putBack.kept) << ")";
     out << "\n";
     if (!putBack.problem.empty()) {
-      err << "v7edit: " << quoted(game) << " holds the copy now, but "
+      err << "v7edit: " << printableQuoted(game) << " holds the copy now, but "
           << console::escapeControlCharacters(putBack.problem) << ": a crash may yet bring the old file back\n";
       return kExitFileTrouble;
     }

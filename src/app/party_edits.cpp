@@ -534,7 +534,7 @@ struct DocumentText {
 };
 
 std::string quotedName(const std::string& documentFile) {
-  return documentFile == "-" ? "standard input" : "\"" + documentFile + "\"";
+  return documentFile == "-" ? "standard input" : console::quoted(documentFile);
 }
 
 DocumentText tooLarge(const std::string& documentFile) {

@@ -17,12 +17,6 @@ std::vector<data::CharacterRecord> partyOf(const data::PartyRecords& records, in
   return {records.begin(), records.begin() + partySize};
 }
 
-std::string quoted(const std::filesystem::path& path) {
-  std::string text = "\"";
-  text += console::escapeControlCharacters(path.string());
-  return text += "\"";
-}
-
 void printNotSaved(std::ostream& err, std::string why, data::FileState state) {
   if (!why.empty() && why.back() == '.') why.pop_back();
   err << "v7edit: not saved: " << console::escapeControlCharacters(why) << "; " << data::describeFileState(state)
@@ -46,7 +40,7 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
   }
   state.party.records = edited;
   if (!hasUnsavedChanges(state)) {
-    out << "Nothing to change in " << quoted(path) << "\n";
+    out << "Nothing to change in " << console::printableQuoted(path) << "\n";
     return kExitDone;
   }
   const SaveCheck check = checkSave(state);
@@ -60,8 +54,8 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
     return kExitFileTrouble;
   }
   const auto backup = backupOfOpenSavedGame(state);
-  out << "Saved " << quoted(path);
-  if (backup) out << " (backup: " << quoted(*backup) << ")";
+  out << "Saved " << console::printableQuoted(path);
+  if (backup) out << " (backup: " << console::printableQuoted(*backup) << ")";
   out << "\n";
   return kExitDone;
 }

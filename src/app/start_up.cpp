@@ -25,10 +25,6 @@ namespace {
 // Empty, so that the names shown are "SCENARIO.DBS" rather than "./SCENARIO.DBS".
 const fs::path kCurrentDirectory;
 
-void addNotice(EditorState& state, const std::string& text) {
-  state.notice = state.notice.empty() ? text : state.notice + " " + text;
-}
-
 // A file that is there but is no database (a FIFO, a directory, one that cannot be
 // read) counts as missing, and row 25 of the sheet says why.
 void loadExtraItems(console::Console& con, EditorState& state) {
@@ -83,7 +79,7 @@ void startUp(console::Console& con, EditorState& state) {
   const fs::path databases = databaseDirectory(state);
   if (databases != kCurrentDirectory) {
     state.catalogue.extraDbFileName = (databases / state.catalogue.extraDbFileName).string();
-    addNotice(state, "No SCENARIO.DBS here: the item databases come from \"" + databases.string() + "\".");
+    addNotice(state, "No SCENARIO.DBS here: the item databases come from " + console::quoted(databases) + ".");
   }
   loadExtraItems(con, state);
   state.inventoryCursor.debugMode = false;

@@ -68,7 +68,7 @@ namespace {
 bool missingDirectory(int error) { return error == ENOENT || error == ENOTDIR; }
 
 [[noreturn]] void failToList(const fs::path& directory, int error) {
-  throw FileError("cannot list the directory \"" + directory.string() + "\": " + std::strerror(error));
+  throw FileError("cannot list the directory " + quoted(directory) + ": " + std::strerror(error));
 }
 
 // Closed on every way out of the search.
@@ -87,7 +87,7 @@ bool isRegularFile(const fs::path& directory, const std::string& name, FileCalls
   struct stat info {};
   if (calls.stat((directory / name).c_str(), &info) == 0) return S_ISREG(info.st_mode);
   if (missingDirectory(errno) || errno == ELOOP) return false;
-  throw FileError("cannot examine \"" + (directory / name).string() + "\": " + std::strerror(errno));
+  throw FileError("cannot examine " + quoted(directory / name) + ": " + std::strerror(errno));
 }
 
 }  // namespace

@@ -25,14 +25,14 @@ namespace {
 // Messages read "cannot open "GAME1.DBS": No such file or directory": short, so that
 // they fit a row, and naming the file.
 [[noreturn]] void fail(const fs::path& path, std::string_view what, int error) {
-  std::string message = std::string(what) + " \"" + path.string() + "\"";
+  std::string message = std::string(what) + " " + quoted(path);
   if (error != 0) message += ": " + std::string(std::strerror(error));
   throw FileError(message);
 }
 
 // Messages about what a file is: ""SCENARIO.DBS" is not a regular file".
 [[noreturn]] void failAbout(const fs::path& path, std::string_view what) {
-  throw FileError("\"" + path.string() + "\" " + std::string(what));
+  throw FileError(quoted(path) + " " + std::string(what));
 }
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -57,6 +57,8 @@ std::optional<fs::path> findEntry(const fs::path& directory, const fs::path& par
 }
 
 }  // namespace
+
+std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
 
 fs::path dosPath(std::string_view name) {
   std::string text(name);
@@ -278,9 +280,11 @@ std::optional<BinaryFile::Extent> BinaryFile::dataFrom(std::int64_t offset) cons
   return Extent{start, end};
 }
 
+std::string BinaryFile::writeRefusal() const { return readOnly_ ? quoted(path_) + " is read-only" : ""; }
+
 void BinaryFile::writeAt(std::int64_t offset, const std::vector<std::uint8_t>& bytes) {
-  if (readOnly_) failAbout(path_, "is read-only");
-  const std::string name = '"' + path_.string() + '"';
+  if (const std::string refusal = writeRefusal(); !refusal.empty()) throw FileError(refusal);
+  const std::string name = quoted(path_);
   ssize_t put = -1;
   do {
     put = calls_->pwrite(fd_, bytes.data(), bytes.size(), offset);
@@ -352,7 +356,7 @@ class TextInput::Buffer : public std::streambuf {
       got = calls_.read(fd_, block_.data(), block_.size());
     } while (got < 0 && errno == EINTR);
     if (got < 0) {
-      failure_ = "cannot read \"" + path_.string() + "\": " + std::strerror(errno);
+      failure_ = "cannot read " + quoted(path_) + ": " + std::strerror(errno);
       return traits_type::eof();
     }
     if (got == 0) return traits_type::eof();

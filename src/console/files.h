@@ -37,6 +37,9 @@ class WriteError : public FileError {
   std::size_t reached_;
 };
 
+// A file's name as every message gives it: in double quotes, "GAME1.DBS".
+std::string quoted(const std::filesystem::path& path);
+
 // A DOS-style name as a path: "\" becomes the platform separator.
 std::filesystem::path dosPath(std::string_view name);
 
@@ -129,6 +132,9 @@ class BinaryFile {
 
   const std::filesystem::path& path() const { return path_; }
   bool readOnly() const { return readOnly_; }
+  // Why nothing may be written to the file (""GAME1.DBS" is read-only"); empty when
+  // it is open for writing.
+  std::string writeRefusal() const;
   FileCalls& calls() const { return *calls_; }
   // The open file's identity now; throws FileError.
   FileIdentity identity() const;

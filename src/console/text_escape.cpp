@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "console/files.h"
+
 namespace console {
 
 Utf8Reading readUtf8(std::string_view text) {
@@ -71,5 +73,7 @@ std::string escapeControlCharacters(std::string_view utf8) {
   }
   return out;
 }
+
+std::string printableQuoted(const std::filesystem::path& path) { return escapeControlCharacters(quoted(path)); }
 
 }  // namespace console

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,9 @@ Utf8Reading readUtf8(std::string_view text);
 // DEL, and C1 whether a raw byte or UTF-8 encoded) and every byte that is not valid
 // UTF-8 is shown as an escape (\x1B, \u009B), so a file name cannot drive the terminal.
 std::string escapeControlCharacters(std::string_view utf8);
+
+// A file's name in double quotes, as every message gives it (see quoted in files.h),
+// with its control characters escaped: for lines written straight to a terminal.
+std::string printableQuoted(const std::filesystem::path& path);
 
 }  // namespace console

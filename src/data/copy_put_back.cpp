@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 // Compared and copied in pieces, so a saved game of any size takes the same memory.
 constexpr std::int64_t kPiece = 64 * 1024;
 
-std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
+using console::quoted;
 
 [[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
   std::string message = std::string(what) + " " + quoted(path);

@@ -31,7 +31,7 @@ constexpr std::size_t kStampLength = 15;
 // Two runs in one second are rare; a thousand is a folder gone wrong.
 constexpr int kMostCopiesASecond = 999;
 
-std::string quoted(const fs::path& path) { return '"' + path.string() + '"'; }
+using console::quoted;
 
 [[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
   std::string message = std::string(what) + " " + quoted(path);

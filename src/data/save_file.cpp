@@ -11,7 +11,7 @@ namespace data {
 
 namespace {
 
-std::string quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
+using console::quoted;
 
 std::size_t partyBytes(int partySize) { return static_cast<std::size_t>(kRecordSize) * partySize; }
 
@@ -147,7 +147,7 @@ std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
 bool SaveFile::holds(const PartyRecords& records) const { return bytesOf(records) == recordBytes_; }
 
 SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records, const CopyProgress& progress) {
-  if (readOnly()) return notSaved(quoted(path()) + " is read-only");
+  if (const std::string refusal = writeRefusal(); !refusal.empty()) return notSaved(refusal);
   return writeOver({file_, identity_, recordsOffset_, recordBytes_, false}, bytesOf(records), progress);
 }
 
@@ -157,7 +157,7 @@ SaveOutcome SaveFile::saveOver(const PartyRecords& records, const CopyProgress& 
       return notSaved(quoted(path()) + " " + describeChange(DiskChange::kRemoved));
     }
     console::BinaryFile target = console::BinaryFile::openExisting(path(), file_.calls());
-    if (target.readOnly()) return notSaved(quoted(path()) + " is read-only");
+    if (const std::string refusal = target.writeRefusal(); !refusal.empty()) return notSaved(refusal);
     const console::FileIdentity was = target.identity();
     const auto needed = static_cast<std::int64_t>(partyBytes(partySize_));
     if (was.length < needed) {

@@ -83,6 +83,8 @@ class SaveFile {
   std::int64_t recordsOffset() const { return recordsOffset_; }
   int partySize() const { return partySize_; }
   bool readOnly() const { return file_.readOnly(); }
+  // Why no save can be made to the file (see console::BinaryFile::writeRefusal).
+  std::string writeRefusal() const { return file_.writeRefusal(); }
 
   // Copies of the file are kept (see keepBackup in save_backup.h) before every write
   // over a file that changed since the load, and, when firstSaveDue, before the first

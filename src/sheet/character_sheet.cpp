@@ -10,6 +10,7 @@
 #include "console/files.h"
 #include "console/number_format.h"
 #include "state/save_service.h"
+#include "state/version.h"
 
 namespace sheet {
 
@@ -152,7 +153,7 @@ void drawCredit(Console& con) {
   }
 }
 
-void drawTitleBox(Console& con, const app::EditorState& state) {
+void drawTitleBox(Console& con) {
   for (int row = 3; row <= 10; ++row) {
     con.locate(row, 66);
     con.printText("?");
@@ -168,7 +169,7 @@ void drawTitleBox(Console& con, const app::EditorState& state) {
   con.locate(6, 67);
   con.printText("-=-=-=-=-=-=-");
   con.locate(7, 67);
-  con.printText(" Version " + state.versionText);
+  con.printText(" Version " + std::string(app::kVersion));
   con.locate(8, 67);
   con.printText("-=-=-=-=-=-=-");
   drawCredit(con);
@@ -237,7 +238,7 @@ void drawSheet(Console& con, const app::EditorState& state) {
   drawAttributes(con, c);
   drawHitPoints(con, c);
   drawSpellBox(con);
-  drawTitleBox(con, state);
+  drawTitleBox(con);
   drawSpellPoints(con, c);
   drawSkills(con, c);
   drawCommandLines(con);

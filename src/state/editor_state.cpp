@@ -13,18 +13,11 @@ namespace app {
 
 namespace {
 
-data::SaveOutcome noSavedGame() { return data::notSaved("no saved game is open"); }
-
 // One spelling per file, so "./GAME1.DBS" and "GAME1.DBS" count as one saved game.
 std::filesystem::path absoluteForm(const std::filesystem::path& path) {
   std::error_code error;
   const std::filesystem::path absolute = std::filesystem::weakly_canonical(std::filesystem::absolute(path, error), error);
   return error ? path : absolute;
-}
-
-data::SaveOutcome notingTheBackup(OpenSavedGame& game, data::SaveOutcome outcome) {
-  if (!outcome.backup.empty()) game.backupsMade[absoluteForm(game.saveFile->path())] = outcome.backup;
-  return outcome;
 }
 
 }  // namespace
@@ -34,7 +27,7 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
   const std::filesystem::path path = console::dosPath(name);
   // The save path keeps to the current directory, so no file outside is ever opened.
   if (!savePath.empty() && !console::directoryWithinCurrent(path.parent_path().string())) {
-    throw console::FileError("cannot open \"" + path.string() + "\": outside the current directory");
+    throw console::FileError("cannot open " + console::quoted(path) + ": outside the current directory");
   }
   // DOS names are case-blind; the name is kept as given if nothing matches, so the
   // message about the missing file shows what the user asked for.
@@ -61,6 +54,11 @@ std::filesystem::path OpenSavedGame::saveGamePath() const {
   return savedGamePathIn(savePath, saveFileSpelling());
 }
 
+void addNotice(EditorState& state, std::string_view text) {
+  if (!state.notice.empty()) state.notice += ' ';
+  state.notice += text;
+}
+
 void setSaveFileName(EditorState& state, std::string_view name) {
   state.savedGame.typedSaveFileName = std::string(name);
   state.savedGame.saveFileName = console::toUpper(name);
@@ -83,21 +81,12 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   if (game.saveFile->readOnly()) {
     const std::string why =
         dataFile ? " is a data file, not a saved game: read-only." : " is read-only: edits cannot be saved.";
-    const std::string readOnly = '"' + game.saveFile->path().string() + '"' + why;
-    state.notice = state.notice.empty() ? readOnly : readOnly + " " + state.notice;
+    addNotice(state, console::quoted(game.saveFile->path()) + why);
   }
 }
 
-data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress) {
-  OpenSavedGame& game = state.savedGame;
-  if (!game.saveFile) return noSavedGame();
-  return notingTheBackup(game, game.saveFile->saveAsChecked(state.party.records, progress));
-}
-
-data::SaveOutcome saveCharactersOver(EditorState& state, const data::CopyProgress& progress) {
-  OpenSavedGame& game = state.savedGame;
-  if (!game.saveFile) return noSavedGame();
-  return notingTheBackup(game, game.saveFile->saveOver(state.party.records, progress));
+void noteBackupKept(OpenSavedGame& game, const std::filesystem::path& copy) {
+  if (!copy.empty() && game.saveFile) game.backupsMade[absoluteForm(game.saveFile->path())] = copy;
 }
 
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state) {

@@ -17,7 +17,6 @@
 #include "data/item_database.h"
 #include "data/save_file.h"
 #include "state/tables.h"
-#include "state/version.h"
 
 namespace app {
 
@@ -118,7 +117,6 @@ struct ChooserView {
 struct EditorState {
   Party party;
   OpenSavedGame savedGame;
-  std::string versionText{kVersion};
   InventoryCursor inventoryCursor;
   ItemCatalogue catalogue;
   ItemListView itemList;
@@ -133,6 +131,10 @@ struct EditorState {
   // The order the item lists run in now.
   ItemOrder itemOrder() const { return catalogue.order(itemList); }
 };
+
+// Adds text to the notice row 25 shows next, after what it holds already: notices read
+// in the order they arose.
+void addNotice(EditorState& state, std::string_view text);
 
 // Sets saveFileName to the name upper-cased, and keeps the spelling given for the
 // lookup of the file.
@@ -150,13 +152,8 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
 void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize);
 // Opens the saved game named by the state with its partySize (see openSavedGame).
 void loadCharacters(EditorState& state);
-// Writes records 1 to partySize back over the bytes they were read from, for a caller
-// that has just found the file unchanged: it is not examined again (see
-// data::SaveFile::saveAsChecked).
-data::SaveOutcome saveCharactersAsChecked(EditorState& state, const data::CopyProgress& progress = {});
-// Writes them over the last bytes of whatever file now has the saved game's name, once
-// the user has agreed to that.
-data::SaveOutcome saveCharactersOver(EditorState& state, const data::CopyProgress& progress = {});
+// Takes copy (when not empty) as the run's copy of the open saved game.
+void noteBackupKept(OpenSavedGame& game, const std::filesystem::path& copy);
 // The copy kept this run of the saved game open now; nullopt when none was.
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state);
 

@@ -8,9 +8,11 @@ namespace app {
 
 namespace {
 
+constexpr std::string_view kNoSavedGame = "no saved game is open";
+
 SaveCheck refused(std::string why) { return SaveCheck{SaveCheck::Answer::kRefused, std::move(why)}; }
 
-std::string quoted(const std::filesystem::path& path) { return '"' + path.string() + '"'; }
+using console::quoted;
 
 // The sentence of a check needing consent ends in a full stop; when the user says no,
 // the refusal says so in its place.
@@ -23,9 +25,9 @@ std::string declined(const SaveCheck& check) {
 }  // namespace
 
 SaveCheck checkSave(const EditorState& state) {
-  if (!state.savedGame.saveFile) return refused("no saved game is open");
+  if (!state.savedGame.saveFile) return refused(std::string(kNoSavedGame));
   const data::SaveFile& file = *state.savedGame.saveFile;
-  if (file.readOnly()) return refused(quoted(file.path()) + " is read-only");
+  if (const std::string refusal = file.writeRefusal(); !refusal.empty()) return refused(refusal);
   data::DiskChange change = data::DiskChange::kNone;
   try {
     change = file.changeOnDisk();
@@ -44,10 +46,16 @@ data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool
     case SaveCheck::Answer::kRefused: return data::notSaved(check.text);
     case SaveCheck::Answer::kNeedsConsent:
       if (!consented) return data::notSaved(declined(check));
-      return saveCharactersOver(state, progress);
+      break;
     case SaveCheck::Answer::kReady: break;
   }
-  return saveCharactersAsChecked(state, progress);
+  OpenSavedGame& game = state.savedGame;
+  if (!game.saveFile) return data::notSaved(std::string(kNoSavedGame));  // a check from before a load
+  const data::PartyRecords& records = state.party.records;
+  data::SaveOutcome outcome = check.answer == SaveCheck::Answer::kReady ? game.saveFile->saveAsChecked(records, progress)
+                                                                        : game.saveFile->saveOver(records, progress);
+  noteBackupKept(game, outcome.backup);
+  return outcome;
 }
 
 void loadGame(EditorState& state, std::string_view name, int partySize) {

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
 #include "support/code_page_437_characters.h"
 
 namespace console {
@@ -115,6 +117,28 @@ TEST(MessageEscaping, ControlCharactersNeverReachTheTerminal) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(escapeControlCharacters(c.text), c.expected);
+  }
+}
+
+// Names quoted as every message gives them; for a line written straight to a terminal
+// the name inside the quotes is escaped too.
+TEST(MessageEscaping, NamesAreQuotedAndEscapedForTheTerminal) {
+  struct Case {
+    std::string name;
+    std::filesystem::path path;
+    std::string quotedText;
+    std::string printable;
+  };
+  const std::vector<Case> cases = {
+      {"plain name", "GAME1.DBS", "\"GAME1.DBS\"", "\"GAME1.DBS\""},
+      {"directories kept", "GAMES/V7BACKUP/G.DBS", "\"GAMES/V7BACKUP/G.DBS\"", "\"GAMES/V7BACKUP/G.DBS\""},
+      {"Esc in the name", "A\x1b[2J.DBS", "\"A\x1b[2J.DBS\"", "\"A\\x1B[2J.DBS\""},
+      {"empty", "", "\"\"", "\"\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(quoted(c.path), c.quotedText);
+    EXPECT_EQ(printableQuoted(c.path), c.printable);
   }
 }
 

@@ -111,6 +111,38 @@ TEST(SaveService, AReadOnlyGameIsRefusedBeforeAnyChangeIsLookedAt) {
   EXPECT_EQ(readFileBytes(g.game), other);
 }
 
+// Before any load there is nothing to save to; a check made then, carried to the write
+// by whatever path, writes nothing.
+TEST(SaveService, WithoutASavedGameNothingIsSaved) {
+  EditorState state;
+  const SaveCheck check = checkSave(state);
+  EXPECT_EQ(check.answer, SaveCheck::Answer::kRefused);
+  EXPECT_EQ(check.text, "no saved game is open");
+  for (const SaveCheck::Answer answer : {SaveCheck::Answer::kReady, SaveCheck::Answer::kNeedsConsent}) {
+    SCOPED_TRACE(static_cast<int>(answer));
+    const data::SaveOutcome outcome = saveAsChecked(state, SaveCheck{answer, "changed."}, true);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_EQ(outcome.problem, "no saved game is open");
+    EXPECT_EQ(outcome.file, data::FileState::kUntouched);
+  }
+}
+
+// Notices read in the order they arose: one from before the load comes first, the
+// load's own after it, one blank between.
+TEST(SaveService, ALoadsNoticeFollowsTheNoticesBeforeIt) {
+  LoadedGame g;
+  fs::copy_file(g.game, g.temp.path() / "PCFILE.DBS");
+  const std::string readOnly =
+      "\"" + (g.temp.path() / "PCFILE.DBS").string() + "\" is a data file, not a saved game: read-only.";
+  g.state.notice.clear();
+  loadGame(g.state, "PCFILE.DBS", 4);
+  EXPECT_EQ(g.state.notice, readOnly) << "alone, with no blank before it";
+  g.state.notice.clear();
+  addNotice(g.state, "No SCENARIO.DBS here.");
+  loadGame(g.state, "PCFILE.DBS", 4);
+  EXPECT_EQ(g.state.notice, "No SCENARIO.DBS here. " + readOnly);
+}
+
 TEST(SaveService, WithoutConsentNothingIsWrittenOverAChangedFile) {
   LoadedGame g;
   EditorState& state = g.state;
