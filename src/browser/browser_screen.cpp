@@ -77,6 +77,8 @@ void drawCommandLines(console::Console& con) {
   con.clearBottomRows(2);
   con.locate(24, 1);
   con.printText("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec"_cp437);
+  // The find's key, in the four columns the line leaves free.
+  con.printText(" [/]");
   con.locate(25, 1);
   con.printText(
       "[S·W]=Item Sort/View Toggles · [Esc]=Abort Selection · [Enter]=Accept Selection"_cp437);

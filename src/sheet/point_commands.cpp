@@ -71,9 +71,12 @@ using console::keyRow;
 
 // The keys the realm question shows, one per realm.
 constexpr auto kRealmKeys = console::keyRows(
-    keyRow('F', "F", askRealm<Realm::kFire>, "Fire"), keyRow('W', "W", askRealm<Realm::kWater>, "Water"),
-    keyRow('A', "A", askRealm<Realm::kAir>, "Air"), keyRow('E', "E", askRealm<Realm::kEarth>, "Earth"),
-    keyRow('Y', "y", askRealm<Realm::kEye>, "Eye"), keyRow('C', "C", askRealm<Realm::kCross>, "Cross"),
+    keyRow('F', "F", askRealm<Realm::kFire>, "Fire points, maximum and current"),
+    keyRow('W', "W", askRealm<Realm::kWater>, "Water points, maximum and current"),
+    keyRow('A', "A", askRealm<Realm::kAir>, "Air points, maximum and current"),
+    keyRow('E', "E", askRealm<Realm::kEarth>, "Earth points, maximum and current"),
+    keyRow('Y', "y", askRealm<Realm::kEye>, "Eye points, maximum and current"),
+    keyRow('C', "C", askRealm<Realm::kCross>, "Cross points, maximum and current"),
     console::keyReferenceRow<RecordContext>(),
     // A key that names no realm returns to the sheet with nothing asked.
     console::otherKeysRow<console::Next::kLeave, RecordContext>());

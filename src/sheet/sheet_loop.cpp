@@ -125,13 +125,13 @@ using data::Attribute;
 // In the order the keys are matched. The labels are the keys as the command lines and
 // the field labels of the sheet show them.
 constexpr auto kCommands = console::keyRows(
-    keyRow('N', "N", setSavePath, "Set the save path"),
+    keyRow('N', "N", setSavePath, "Path that # and F load from"),
     keyRow('?', "?", showHelpPages, "The help pages"),
-    keyRow('#', "#", setPartySize, "Set the party size"),
+    keyRow('#', "#", setPartySize, "Set party size and reload"),
     keyRow('F', "F", chooseFile, "Open another saved game"),
     keyRow(console::key::kTab, "Tab", editInventory, "Edit this character's items"),
-    keyRow('L', "L", spellPoints, "Edit spell points"),
-    keyRow('H', "H", hitPoints, "Edit hit points"),
+    keyRow('L', "L", spellPoints, "Set a realm's spell points"),
+    keyRow('H', "H", hitPoints, "Set hit points and maximum"),
     keyRow('S', "S", oneAttribute<Attribute::kStrength>, "Edit Strength"),
     keyRow('I', "I", oneAttribute<Attribute::kIntelligence>, "Edit Intelligence"),
     keyRow('P', "P", oneAttribute<Attribute::kPiety>, "Edit Piety"),
@@ -140,7 +140,7 @@ constexpr auto kCommands = console::keyRows(
     keyRow('E', "E", oneAttribute<Attribute::kSpeed>, "Edit Speed"),
     keyRow('R', "R", oneAttribute<Attribute::kPersonality>, "Edit Personality"),
     keyRow('K', "K", oneAttribute<Attribute::kKarma>, "Edit Karma"),
-    keyRow('M', "M", allAttributes, "Edit every attribute in turn"),
+    keyRow('M', "M", allAttributes, "All attributes to one value"),
     keyRow('A', "A", skills, "Edit skills"),
     keyRow('C', "", rename, "Rename this character"),
     keyRow('+', "+", nextCharacter, "Next character"),

@@ -64,8 +64,8 @@ constexpr std::string_view kGroupNote = "Every skill of the area to one value";
 constexpr auto kMenu = console::keyRows(
     keyRow('1', "1-4", askGroup<1>, kGroupNote), keyRow('2', "1-4", askGroup<2>, kGroupNote),
     keyRow('3', "1-4", askGroup<3>, kGroupNote), keyRow('4', "1-4", askGroup<4>, kGroupNote),
-    keyRow('A', "A", askAll, "Every skill to one value"), keyRow('R', "R", askKnown, "Raise the skills already known"),
-    keyRow('I', "I", askOne, "One skill"), console::keyReferenceRow<RecordContext>(),
+    keyRow('A', "A", askAll, "Every skill to one value"), keyRow('R', "R", askKnown, "The skills already known to one value"),
+    keyRow('I', "I", askOne, "One skill, by its number"), console::keyReferenceRow<RecordContext>(),
     // Any other key returns to the sheet with nothing changed.
     console::otherKeysRow<Next::kLeave, RecordContext>());
 

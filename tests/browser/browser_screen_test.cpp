@@ -49,8 +49,7 @@ TEST_F(BrowserPage, FrameAndCommandLines) {
   EXPECT_EQ(text(23, 23, 56), cp("╚═══════════════════════════════╩╛"));
   EXPECT_EQ(shown().cell(5, 23).ch, 186);
   EXPECT_EQ(shown().cell(5, 55).ch, 186);
-  const std::string first = cp("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec");
-  EXPECT_EQ(text(24, 1, 80), test_support::padded(first));
+  EXPECT_EQ(text(24, 1, 80), cp("Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec [/]"));
   const std::string second = cp("[S·W]=Item Sort/View Toggles · [Esc]=Abort Selection · [Enter]=Accept Selection");
   EXPECT_EQ(text(25, 1, 80), test_support::padded(second));
   EXPECT_EQ(shown().cell(25, 79), (Cell{'n', 7, 9}));

@@ -49,7 +49,7 @@ Slot defaultSlot(int item, int quantity, int status) {
 }
 
 constexpr std::string_view kBrowserCommands1 =
-    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec";
+    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec [/]";
 constexpr std::string_view kQuestion2 = "Do you wish to use this data, or default? [Y=use Extra Item DB Data]:";
 
 class InventoryRun : public ::testing::Test {

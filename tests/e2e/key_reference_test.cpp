@@ -12,7 +12,7 @@ namespace {
 
 constexpr std::string_view kReferenceTitle = "Keys of this screen";
 constexpr std::string_view kBrowserCommands1 =
-    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec";
+    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec [/]";
 
 // What the eye sees of a cell: a blank's foreground shows nothing, and the frame writer
 // leaves a blank alone when only that changed.

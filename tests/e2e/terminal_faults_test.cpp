@@ -20,7 +20,7 @@ namespace e2e {
 namespace {
 
 constexpr std::string_view kBrowserCommands1 =
-    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec";
+    "Up Dn Esc Home End PgUp PgDn · [Tab]=Next Category/Same Category · H=Hex/Dec [/]";
 
 // A screen of the editor: the keys from the sheet of character 1 that open it, and
 // what shows it is fully drawn.
