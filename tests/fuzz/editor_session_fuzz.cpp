@@ -2,6 +2,8 @@
 // through every screen the keys reach. A saved game never changes outside its last four
 // records, nor at all unless a save was shown; the game's data files never change, and
 // ItemOthr.DB only ever grows at its end; a disk that fails on the way changes none of that.
+// Every copy in V7BACKUP holds the bytes its game had at some moment of the run, and no
+// file call ever names a file outside the game's directory.
 //
 // The input is a stream of keys: a byte 0xE0 makes the next byte the scan code of an
 // extended key, and a byte 0x00 makes the next one an event (see Event): a change someone
@@ -15,6 +17,7 @@
 // --diff, --apply (the document is the bytes up to the next event), --copy-character and
 // --backups. The changes on disk between them are the same events; the disk failures do
 // not reach them, since they use the system's file calls on the fixed names of the game.
+// A field --apply changes holds a value in the field's range.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -23,6 +26,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -34,6 +38,8 @@
 #include <string_view>
 #include <system_error>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "app/backup_list.h"
 #include "app/character_copy.h"
@@ -64,8 +70,10 @@ void check(bool condition) {
   if (!condition) std::abort();
 }
 
-// Empty for a file that is not there.
+// Empty for a file that is not there, and for a directory.
 Bytes bytesOf(const fs::path& file) {
+  std::error_code error;
+  if (!fs::is_regular_file(file, error)) return {};
   std::ifstream in(file, std::ios::binary | std::ios::ate);
   if (!in) return {};
   Bytes bytes(static_cast<std::size_t>(std::max<std::streamoff>(in.tellg(), 0)));
@@ -87,19 +95,23 @@ fs::path resolved(const fs::path& path) {
 
 // The system's file calls, kept inside one directory, noting every file a call may have
 // changed so that only those need putting back, and failing on cue. A save path typed
-// in the session may name any directory of the machine; it gets "permission denied"
-// outside the game's. Flushes to the disk are skipped: nothing here outlives the run.
+// in the session may name any directory of the machine, yet the editor keeps to the
+// current one: a call outside the game's directory is noted (and gets "permission
+// denied"), and fails the run. Flushes to the disk are skipped: nothing here outlives
+// the run.
 class SandboxFileCalls : public console::FileCalls {
  public:
   explicit SandboxFileCalls(fs::path dir) : dir_(std::move(dir)) {}
 
   std::set<fs::path> touched;
+  std::vector<std::string> outside;  // the paths of calls outside the directory
   bool failNextCall = false;  // the next call of any kind fails with EIO
   bool diskFull = false;      // every write fails with ENOSPC
   bool flushesFail = false;   // every flush fails with EIO
 
   void reset() {
     touched.clear();
+    outside.clear();
     failNextCall = diskFull = flushesFail = false;
   }
   // Notes a file changed by someone other than the editor.
@@ -148,6 +160,20 @@ class SandboxFileCalls : public console::FileCalls {
     touch(to);
     return FileCalls::rename(from, to);
   }
+  int renameNoReplace(const char* from, const char* to) override {
+    if (failsNow() || !inside(from) || !inside(to)) return -1;
+    touch(from);
+    touch(to);
+    return FileCalls::renameNoReplace(from, to);
+  }
+  int mkdir(const char* path, mode_t mode) override {
+    if (failsNow() || !inside(path)) return -1;
+    touch(path);
+    return FileCalls::mkdir(path, mode);
+  }
+  off_t lseek(int fd, off_t offset, int whence) override {
+    return failsNow() ? -1 : FileCalls::lseek(fd, offset, whence);
+  }
   int unlink(const char* path) override {
     if (failsNow() || !inside(path)) return -1;
     touch(path);
@@ -176,11 +202,13 @@ class SandboxFileCalls : public console::FileCalls {
     return true;
   }
   bool full() const { return diskFull && fail(ENOSPC) != 0; }
-  // Inside the game's directory, or "permission denied".
-  bool inside(const char* path) const {
+  // Inside the game's directory, or noted and "permission denied".
+  bool inside(const char* path) {
     const fs::path full = resolved(path);
     const auto [end, rest] = std::mismatch(dir_.begin(), dir_.end(), full.begin(), full.end());
-    return (!full.empty() && end == dir_.end()) || fail(EACCES) == 0;
+    if (!full.empty() && end == dir_.end()) return true;
+    outside.emplace_back(path);
+    return fail(EACCES) == 0;
   }
 
   fs::path dir_;
@@ -337,6 +365,49 @@ void checkAppendedTo(const Bytes& before, const Bytes& after) {
   check(after.size() >= before.size() && std::equal(before.begin(), before.end(), after.begin()));
 }
 
+// The bytes each file of the game has had in the run, by its full path: as first
+// written, and as it stood after each change on disk, at each key read and before each
+// command line. A save reads a key or starts a command first, so whatever a copy made
+// for it holds was seen here.
+class GameStates {
+ public:
+  explicit GameStates(const std::map<fs::path, Bytes>& pristine) {
+    for (const auto& [file, bytes] : pristine) seen_[file].insert(bytes);
+  }
+  void note(const fs::path& file) {
+    const fs::path full = resolved(file);
+    if (!full.empty()) seen_[full].insert(bytesOf(full));
+  }
+  // Whether a game the copy in V7BACKUP is named after (the game's name, then a time)
+  // had the copy's bytes.
+  bool hadCopy(const fs::path& copy) const {
+    const std::string name = copy.filename().string();
+    const fs::path dir = copy.parent_path().parent_path();
+    const Bytes bytes = bytesOf(copy);
+    for (const auto& [file, states] : seen_) {
+      if (file.parent_path() == dir && name.starts_with(file.filename().string() + ".") && states.count(bytes)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  std::map<fs::path, std::set<Bytes>> seen_;
+};
+
+// Every copy kept beside the game holds a state of the game it is named after; a hidden
+// file there is a copy on its way, not yet one.
+void checkCopies(const fs::path& dir, const GameStates& states) {
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator(dir / "V7BACKUP", error)) {
+    if (entry.path().filename().string().starts_with(".")) continue;
+    const bool held = states.hadCopy(entry.path());
+    if (!held) std::fprintf(stderr, "a copy of no state of its game: %s\n", entry.path().c_str());
+    check(held);
+  }
+}
+
 struct Step {
   bool isEvent = false;
   Event event = Event::kGrow;
@@ -360,8 +431,9 @@ std::vector<Step> stepsOf(const std::uint8_t* data, std::size_t size) {
 
 class FuzzKeyboard : public console::Backend {
  public:
-  FuzzKeyboard(std::vector<Step> steps, Watch& watch, std::function<void(Event)> onEvent)
-      : steps_(std::move(steps)), watch_(watch), onEvent_(std::move(onEvent)) {}
+  FuzzKeyboard(std::vector<Step> steps, Watch& watch, std::function<void(Event)> onEvent,
+              std::function<void()> onKey)
+      : steps_(std::move(steps)), watch_(watch), onEvent_(std::move(onEvent)), onKey_(std::move(onKey)) {}
 
   // Runs the events due before the next key.
   void runEvents() {
@@ -372,6 +444,7 @@ class FuzzKeyboard : public console::Backend {
   }
   console::Keystroke nextKeystroke() override {
     runEvents();
+    onKey_();
     if (next_ == steps_.size()) throw console::InputClosed();
     return steps_[next_++].key;
   }
@@ -381,6 +454,7 @@ class FuzzKeyboard : public console::Backend {
   std::size_t next_ = 0;
   Watch& watch_;
   std::function<void(Event)> onEvent_;
+  std::function<void()> onKey_;
 };
 
 void runEvent(Event event, app::EditorState& state, SandboxFileCalls& calls, Watch& watch) {
@@ -471,10 +545,105 @@ std::map<std::string, Bytes> snapshot() {
   return files;
 }
 
+// The ranges of the fields --apply takes by name, as the README gives them: a word or a
+// byte at an offset of a character's record. (A name and a slot's bytes take any byte.)
+struct FieldRange {
+  std::size_t offset;
+  bool word;
+  int low, high;
+};
+
+const std::vector<FieldRange>& namedFieldRanges() {
+  static const std::vector<FieldRange> ranges = [] {
+    std::vector<FieldRange> all = {{24, true, 1, 32767}, {26, true, 1, 32767},  // hit points
+                                   {567, false, 0, 10},  {568, false, 0, 1},  {569, false, 0, 13}};
+    for (std::size_t at = 40; at <= 62; at += 2) all.push_back({at, true, 0, 32767});  // spell points
+    for (std::size_t at = 368; at <= 375; ++at) all.push_back({at, false, 1, 255});    // attributes
+    for (std::size_t at = 376; at <= 409; ++at) all.push_back({at, false, 0, 100});    // skills
+    return all;
+  }();
+  return ranges;
+}
+
+// The item number of slot 1 to 20, a word at the slot's start.
+constexpr std::size_t kFirstSlot = 64;
+constexpr std::size_t kSlotLength = 12;
+constexpr int kSlots = 20;
+constexpr int kLastItem = 570;
+
+int fieldValue(const Bytes& file, std::size_t at, bool word) {
+  if (!word) return file[at];
+  return static_cast<std::int16_t>(file[at] | (file[at + 1] << 8));
+}
+
+// What a document sets byte by byte, where a named field's range does not hold: a
+// character's record by offset ("bytes" as an object; the report's hex string is only
+// read), or a slot's twelve bytes, item number and all. A character or a slot the
+// document does not name plainly counts as given bytes.
+struct GivenBytes {
+  std::set<int> records;                  // characters 1 to 4
+  std::set<std::pair<int, int>> slots;    // (character, slot)
+
+  bool slot(int character, int number) const {
+    return records.count(character) || slots.count({character, number}) || slots.count({character, 0});
+  }
+};
+
+GivenBytes givenBytes(const std::string& document) {
+  GivenBytes given;
+  const nlohmann::json parsed = nlohmann::json::parse(document, nullptr, false);
+  if (!parsed.is_object() || !parsed.contains("characters") || !parsed["characters"].is_array()) return given;
+  const auto numberOf = [](const nlohmann::json& entry, const char* key) {
+    const auto found = entry.find(key);
+    return found != entry.end() && found->is_number_integer() ? found->get<int>() : 0;
+  };
+  for (const nlohmann::json& character : parsed["characters"]) {
+    if (!character.is_object()) continue;
+    const int index = numberOf(character, "index");
+    const bool recordBytes = character.contains("bytes") && !character["bytes"].is_string();
+    if (recordBytes && index == 0) given.records.insert({1, 2, 3, 4});
+    if (recordBytes) given.records.insert(index);
+    if (!character.contains("slots") || !character["slots"].is_array()) continue;
+    for (const nlohmann::json& slot : character["slots"]) {
+      if (!slot.is_object() || !slot.contains("bytes")) continue;
+      for (int c = 1; c <= data::kMaxPartySize; ++c) {
+        if (index == 0 || index == c) given.slots.insert({c, numberOf(slot, "slot")});
+      }
+    }
+  }
+  return given;
+}
+
+// Every named field of the party that --apply changed holds a value in its range.
+void checkAppliedRanges(const Bytes& before, const Bytes& after, const std::string& document) {
+  const std::size_t party = static_cast<std::size_t>(data::kRecordSize) * data::kMaxPartySize;
+  if (after.size() != before.size() || after.size() < party) return;
+  const GivenBytes given = givenBytes(document);
+  const auto holds = [&](std::size_t at, bool word, int low, int high) {
+    const int was = fieldValue(before, at, word);
+    const int now = fieldValue(after, at, word);
+    return now == was || (now >= low && now <= high);
+  };
+  for (int index = 1; index <= data::kMaxPartySize; ++index) {
+    const std::size_t record = after.size() - party + static_cast<std::size_t>(data::kRecordSize) * (index - 1);
+    if (!given.records.count(index)) {
+      for (const FieldRange& field : namedFieldRanges()) {
+        check(holds(record + field.offset, field.word, field.low, field.high));
+      }
+    }
+    for (int slot = 1; slot <= kSlots; ++slot) {
+      if (!given.slot(index, slot)) {
+        check(holds(record + kFirstSlot + kSlotLength * static_cast<std::size_t>(slot - 1), true, 0, kLastItem));
+      }
+    }
+  }
+}
+
 // Command lines one after another, with the changes on disk between them. A command
 // changes no file but the saved game it writes, and that only as a save does, and only
-// when it said "Saved"; the game's data files and ItemOthr.DB never change.
-void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls) {
+// when it said "Saved"; the game's data files and ItemOthr.DB never change; a copy it
+// keeps holds the game as it stood at some moment of the run.
+void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls, GameStates& states) {
   for (const std::string& name : sampleFileNames()) calls.touch(name);
   calls.touch(std::string(data::kBackupFolderName));
   const fs::path game(sample::kGameFiles[0]);
@@ -491,16 +660,19 @@ void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls) {
       if (!steps[i].key.extended()) argument += static_cast<char>(steps[i].key.code);
     }
     const auto before = snapshot();
+    for (const auto& [name, bytes] : before) states.note(name);
     const CommandResult result = runCommand(step.event, argument);
     const bool saved = result.writes && result.output.rfind("Saved ", 0) == 0;
     for (const auto& [name, bytes] : snapshot()) {
       const bool mayChange = result.writes && name == result.target && !isDataFile(name);
       if (mayChange) {
         checkGame(before.at(name), bytes, saved);
+        if (step.event == Event::kApply) checkAppliedRanges(before.at(name), bytes, argument);
       } else {
         check(bytes == before.at(name));
       }
     }
+    checkCopies(gameDirectory().dir, states);
   }
 }
 
@@ -511,9 +683,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   SandboxFileCalls& calls = *games.calls;
   Watch watch{games.pristine, {}, false};
 
+  GameStates states(games.pristine);
   std::vector<Step> steps = stepsOf(data, size);
   if (!steps.empty() && steps.front().isEvent && isCommand(steps.front().event)) {
-    runCommandLines(steps, calls);
+    runCommandLines(steps, calls, states);
     games.restore();
     return 0;
   }
@@ -522,10 +695,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.fileCalls = &calls;
   app::takeSaveFileName(state, sample::kGameFiles[0]);
   bool started = false;
-  FuzzKeyboard keyboard(std::move(steps), watch, [&](Event event) {
-    if (event == Event::kNoName && !started) app::takeSaveFileName(state, "");
-    runEvent(event, state, calls, watch);
-  });
+  FuzzKeyboard keyboard(
+      std::move(steps), watch,
+      [&](Event event) {
+        if (event == Event::kNoName && !started) app::takeSaveFileName(state, "");
+        runEvent(event, state, calls, watch);
+      },
+      [&] {
+        if (state.savedGame.saveFile) states.note(state.savedGame.saveFile->path());
+      });
   console::Console con(keyboard);
   try {
     keyboard.runEvents();
@@ -551,6 +729,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       checkGame(*before, bytesOf(file), watch.saveShown);
     }
   }
+  checkCopies(games.dir, states);
+  for (const std::string& path : calls.outside) {
+    std::fprintf(stderr, "a file call outside the game's directory: %s\n", path.c_str());
+  }
+  check(calls.outside.empty());
   // Within the run, so that every allocation of the run is freed in it and libFuzzer
   // need not look for a leak after each one.
   games.restore();
