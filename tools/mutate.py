@@ -4,6 +4,8 @@
 # test fails on (a survivor) is printed with its diff.
 #
 #   tools/dev mutate [--build-dir DIR] [--timeout SECONDS] [--rule NAME] [--list] [FILE...]
+#   tools/dev mutate --since main     the lines of src/ .cpp files changed since main,
+#                                     committed or not
 #
 # FILEs default to the .cpp files of src/data, src/console and src/terminal. The faults go into a copy
 # of the sources under the build directory, never into the working tree, so an
@@ -155,10 +157,30 @@ def code_only(lines):
     return out
 
 
-def mutants(path, rules):
+def changed_lines(since):
+    """The lines of each src/ .cpp file that differ from REF, by file."""
+    diff = subprocess.run(["git", "-C", str(ROOT), "diff", "-U0", "--diff-filter=AMR", since, "--", "src/*.cpp"],
+                          capture_output=True, text=True)
+    if diff.returncode != 0:
+        sys.exit("mutate: git diff " + since + " failed: " + diff.stderr.strip())
+    found = {}
+    path = None
+    for line in diff.stdout.splitlines():
+        if line.startswith("+++ "):
+            path = None if line == "+++ /dev/null" else ROOT / line[len("+++ b/"):]
+        hunk = re.match(r"@@ -\S+ \+(\d+)(?:,(\d+))? @@", line)
+        if hunk and path:
+            start, count = int(hunk.group(1)), int(hunk.group(2) or "1")
+            found.setdefault(path, set()).update(range(start, start + count))
+    return {path: lines for path, lines in found.items() if lines}
+
+
+def mutants(path, rules, only_lines=None):
     lines = path.read_text().splitlines(keepends=True)
     code = code_only([l.rstrip("\n") for l in lines])
     for number, (line, stripped) in enumerate(zip(lines, code)):
+        if only_lines is not None and number + 1 not in only_lines:
+            continue
         body = line.rstrip("\n")
         ending = line[len(body):]
         for name in rules:
@@ -233,15 +255,27 @@ def main():
     parser.add_argument("--rule", action="append", choices=sorted(RULES), help="only these rules")
     parser.add_argument("--jobs", type=int, default=min(6, os.cpu_count() or 1))
     parser.add_argument("--list", action="store_true", help="print the mutants, build nothing")
+    parser.add_argument("--since", metavar="REF",
+                        help="only the lines of src/ .cpp files changed since REF (git), beside any FILEs whole")
     args = parser.parse_args()
 
-    files = [pathlib.Path(f).resolve() for f in args.files] or sorted(
+    files = [pathlib.Path(f).resolve() for f in args.files]
+    lines_of = {}  # a file's lines to mutate, where not all
+    if args.since:
+        lines_of = changed_lines(args.since)
+        files += [path for path in sorted(lines_of) if path not in files]
+        for path in args.files:
+            lines_of.pop(pathlib.Path(path).resolve(), None)
+        if not files:
+            print("mutate: no src/ .cpp line changed since", args.since)
+            return 0
+    files = files or sorted(
         p for d in ("src/data", "src/console", "src/terminal") for p in (ROOT / d).glob("*.cpp"))
     rules = args.rule or list(RULES)
     if args.list:
         for path in files:
             original = path.read_text().splitlines()
-            for rule, line, column, mutated in mutants(path, rules):
+            for rule, line, column, mutated in mutants(path, rules, lines_of.get(path)):
                 print(f"{path.relative_to(ROOT)}:{line}:{column} ({rule}): {mutated.splitlines()[line - 1].strip()}")
         return 0
     signal.signal(signal.SIGTERM, interrupted)
@@ -268,7 +302,7 @@ def main():
             file_started = time.monotonic()
             counts = dict.fromkeys(totals, 0)
             try:
-                for rule, line, column, mutated in mutants(path, rules):
+                for rule, line, column, mutated in mutants(path, rules, lines_of.get(path)):
                     target.write_text(mutated)
                     counts["mutants"] += 1
                     if not work.builds(timeout=600):
