@@ -6,8 +6,9 @@
 #include <curses.h>
 
 #include <algorithm>
-#include <map>
+#include <charconv>
 #include <utility>
+#include <vector>
 
 #include "console/code_page_437.h"
 
@@ -20,7 +21,22 @@ namespace {
 constexpr short kAnsiForDos[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
                                   COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
-bool isBlank(const Cell& cell) { return cp437::toUnicode(cell.ch) == U' ' || cell.ch == 0xFF; }
+// The look table's place for a cell's colours, which terminalLookFor reads as 0-15 and 0-7.
+std::size_t lookIndex(std::uint8_t fg, std::uint8_t bg) {
+  return static_cast<std::size_t>((fg & 0x0F) << 3 | (bg & 0x07));
+}
+
+void appendNumber(std::string& out, int n) {
+  char digits[12];
+  const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+  out.append(digits, end);
+}
+
+std::size_t digitCount(int n) {
+  std::size_t count = 1;
+  for (; n >= 10; n /= 10) ++count;
+  return count;
+}
 
 std::string expand(const std::string& capability, int a) { return tiparm(capability.c_str(), a); }
 std::string expand(const std::string& capability, int a, int b) { return tiparm(capability.c_str(), a, b); }
@@ -60,10 +76,22 @@ FrameWriter::FrameWriter(TerminalStrings strings) : t_(std::move(strings)) {
   ansiRowAddress_ = t_.rowAddress == "\x1b[%i%p1%dd";
   // Writing the bottom-right cell scrolls a terminal that wraps at once.
   lastCellScrolls_ = t_.autoMargins && !t_.wrapsLate;
+  for (int fg = 0; fg < 16; ++fg) {
+    for (int bg = 0; bg < 8; ++bg) {
+      looks_[lookIndex(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg))] =
+          terminalLookFor(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), t_.colors);
+    }
+  }
+  for (int ch = 0; ch < 256; ++ch) {
+    const auto byte = static_cast<std::uint8_t>(ch);
+    cp437::appendUtf8(utf8_[byte], byte);
+    blank_[byte] = cp437::toUnicode(byte) == U' ' || byte == 0xFF;
+  }
 }
 
 std::string FrameWriter::frame(const Screen* shown, const Screen& wanted) {
   std::string out;
+  out.reserve(shown == nullptr ? 8192 : 1024);
   std::optional<Cell> clearedTo;
   if (shown == nullptr) clearedTo = clearScreen(out, wanted);
   for (int row = 1; row <= kRows; ++row) {
@@ -79,7 +107,7 @@ std::string FrameWriter::frame(const Screen* shown, const Screen& wanted) {
   const int row = wanted.row();
   const int column = std::min(wanted.column(), kColumns);  // 81 is past a full row
   if (!cursorKnown_ || cursorRow_ != row || cursorColumn_ != column) {
-    out += cheapestJump(row, column);
+    appendJump(out, cheapestJump(row, column).kind, row, column);
     cursorRow_ = row;
     cursorColumn_ = column;
     cursorKnown_ = true;
@@ -97,23 +125,38 @@ std::optional<Cell> FrameWriter::clearScreen(std::string& out, const Screen& wan
     out += t_.reset + t_.clear;
     return std::nullopt;
   }
-  std::map<std::pair<int, int>, int> blanks;  // (fg, bg) of blank cells, counted
+  // (fg, bg) of blank cells, counted; a screen has few of them.
+  struct Blanks {
+    std::pair<std::uint8_t, std::uint8_t> colours;
+    int count;
+  };
+  std::vector<Blanks> blanks;
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& cell = wanted.cell(row, column);
-      if (isBlank(cell)) ++blanks[{cell.fg, cell.bg}];
+      if (!isBlank(cell)) continue;
+      const std::pair colours{cell.fg, cell.bg};
+      const auto seen = std::find_if(blanks.begin(), blanks.end(), [&](const Blanks& b) { return b.colours == colours; });
+      if (seen != blanks.end()) {
+        ++seen->count;
+      } else {
+        blanks.push_back({colours, 1});
+      }
     }
   }
   if (blanks.empty()) {
     out += t_.reset + t_.clear;
     return std::nullopt;
   }
-  const auto commonest = std::max_element(blanks.begin(), blanks.end(),
-                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+  // The commonest; of as common ones, the lowest colours.
+  const Blanks* commonest = &blanks.front();
+  for (const Blanks& b : blanks) {
+    if (b.count > commonest->count || (b.count == commonest->count && b.colours < commonest->colours)) commonest = &b;
+  }
   Cell blank;
   blank.ch = ' ';
-  blank.fg = static_cast<std::uint8_t>(commonest->first.first);
-  blank.bg = static_cast<std::uint8_t>(commonest->first.second);
+  blank.fg = commonest->colours.first;
+  blank.bg = commonest->colours.second;
   setPen(out, penFor(blank));
   out += t_.clear;
   return blank;
@@ -129,7 +172,7 @@ void FrameWriter::forget() {
   cursorKnown_ = false;
 }
 
-TerminalLook FrameWriter::penFor(const Cell& cell) const { return terminalLookFor(cell.fg, cell.bg, t_.colors); }
+TerminalLook FrameWriter::penFor(const Cell& cell) const { return looks_[lookIndex(cell.fg, cell.bg)]; }
 
 // Two cells the terminal shows alike: both blank on the same background.
 bool FrameWriter::looksLike(const Cell& cell, const Cell& blank) const {
@@ -151,24 +194,26 @@ bool FrameWriter::fits(const Cell& cell) const {
 // are printed again when they need no change of colour.
 void FrameWriter::moveCursor(std::string& out, const Screen& wanted, int row, int column) {
   if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) return;
-  const std::string jump = cheapestJump(row, column);
+  const Jump jump = cheapestJump(row, column);
   if (cursorKnown_ && cursorRow_ == row && cursorColumn_ < column) {
-    std::string over;
-    for (int c = cursorColumn_; c < column && over.size() < jump.size(); ++c) {
+    // The cells in between, printed again, where that is shorter than the jump.
+    std::size_t over = 0;
+    bool printable = true;
+    for (int c = cursorColumn_; c < column && over < jump.length; ++c) {
       const Cell& between = wanted.cell(row, c);
       if (!fits(between)) {
-        over = jump;  // a colour change would be needed: jump instead
+        printable = false;  // a colour change would be needed: jump instead
         break;
       }
-      cp437::appendUtf8(over, between.ch);
+      over += utf8_[between.ch].size();
     }
-    if (over.size() < jump.size()) {
-      out += over;
+    if (printable && over < jump.length) {
+      for (int c = cursorColumn_; c < column; ++c) out += utf8_[wanted.cell(row, c).ch];
       cursorColumn_ = column;
       return;
     }
   }
-  out += jump;
+  appendJump(out, jump.kind, row, column);
   cursorRow_ = row;
   cursorColumn_ = column;
   cursorKnown_ = true;
@@ -176,23 +221,74 @@ void FrameWriter::moveCursor(std::string& out, const Screen& wanted, int row, in
 
 // The shortest way there: a column move on the same row, a row move in the same
 // column, or the full cursor address.
-std::string FrameWriter::cheapestJump(int row, int column) const {
-  std::string best = ansiMoveTo_ ? "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"
-                                 : expand(t_.moveTo, row - 1, column - 1);
+FrameWriter::Jump FrameWriter::cheapestJump(int row, int column) const {
+  Jump best{JumpKind::kMoveTo, jumpLength(JumpKind::kMoveTo, row, column)};
   if (cursorKnown_ && cursorRow_ == row && !t_.columnAddress.empty()) {
-    std::string same = ansiColumnAddress_ ? "\x1b[" + std::to_string(column) + "G" : expand(t_.columnAddress, column - 1);
-    if (same.size() < best.size()) best = same;
+    const std::size_t same = jumpLength(JumpKind::kColumnAddress, row, column);
+    if (same < best.length) best = {JumpKind::kColumnAddress, same};
   }
   if (cursorKnown_ && cursorColumn_ == column && !t_.rowAddress.empty()) {
-    std::string same = ansiRowAddress_ ? "\x1b[" + std::to_string(row) + "d" : expand(t_.rowAddress, row - 1);
-    if (same.size() < best.size()) best = same;
+    const std::size_t same = jumpLength(JumpKind::kRowAddress, row, column);
+    if (same < best.length) best = {JumpKind::kRowAddress, same};
   }
   return best;
 }
 
+// The ANSI forms are counted rather than built: a frame weighs up a jump at every gap.
+std::size_t FrameWriter::jumpLength(JumpKind kind, int row, int column) const {
+  switch (kind) {
+    case JumpKind::kMoveTo:
+      if (ansiMoveTo_) return 4 + digitCount(row) + digitCount(column);  // ESC [ r ; c H
+      break;
+    case JumpKind::kColumnAddress:
+      if (ansiColumnAddress_) return 3 + digitCount(column);  // ESC [ c G
+      break;
+    case JumpKind::kRowAddress:
+      if (ansiRowAddress_) return 3 + digitCount(row);  // ESC [ r d
+      break;
+  }
+  std::string jump;
+  appendJump(jump, kind, row, column);
+  return jump.size();
+}
+
+void FrameWriter::appendJump(std::string& out, JumpKind kind, int row, int column) const {
+  switch (kind) {
+    case JumpKind::kMoveTo:
+      if (!ansiMoveTo_) {
+        out += expand(t_.moveTo, row - 1, column - 1);
+        return;
+      }
+      out += "\x1b[";
+      appendNumber(out, row);
+      out += ';';
+      appendNumber(out, column);
+      out += 'H';
+      return;
+    case JumpKind::kColumnAddress:
+      if (!ansiColumnAddress_) {
+        out += expand(t_.columnAddress, column - 1);
+        return;
+      }
+      out += "\x1b[";
+      appendNumber(out, column);
+      out += 'G';
+      return;
+    case JumpKind::kRowAddress:
+      if (!ansiRowAddress_) {
+        out += expand(t_.rowAddress, row - 1);
+        return;
+      }
+      out += "\x1b[";
+      appendNumber(out, row);
+      out += 'd';
+      return;
+  }
+}
+
 void FrameWriter::putCell(std::string& out, const Cell& cell) {
   if (!fits(cell)) setPen(out, penFor(cell));
-  cp437::appendUtf8(out, cell.ch);
+  out += utf8_[cell.ch];
   if (cursorColumn_ >= kColumns) {
     cursorKnown_ = false;  // past the end of the row: where the terminal waits varies
   } else {
@@ -207,14 +303,18 @@ void FrameWriter::setPen(std::string& out, const TerminalLook& w) {
     std::string codes;
     const auto add = [&codes](int code) {
       if (!codes.empty()) codes += ';';
-      codes += std::to_string(code);
+      appendNumber(codes, code);
     };
     if (attributesOff) add(0);
     if (w.bold && (attributesOff || !now.bold)) add(1);
     if (w.reverse && (attributesOff || !now.reverse)) add(7);
     if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) add(w.fg < 8 ? 30 + w.fg : 90 + w.fg - 8);
     if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) add(w.bg < 8 ? 40 + w.bg : 100 + w.bg - 8);
-    if (!codes.empty()) out += "\x1b[" + codes + "m";
+    if (!codes.empty()) {
+      out += "\x1b[";
+      out += codes;
+      out += 'm';
+    }
   } else {
     if (attributesOff) out += t_.reset;
     if (w.bold && (attributesOff || !now.bold)) out += t_.bold;

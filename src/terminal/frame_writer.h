@@ -2,6 +2,8 @@
 // screen wanted, built from the terminal's terminfo strings. It reads and writes nothing.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,11 +68,24 @@ class FrameWriter {
   bool looksLike(const Cell& cell, const Cell& blank) const;
   bool fits(const Cell& cell) const;
   void moveCursor(std::string& out, const Screen& wanted, int row, int column);
-  std::string cheapestJump(int row, int column) const;
+  enum class JumpKind { kMoveTo, kColumnAddress, kRowAddress };
+  struct Jump {
+    JumpKind kind;
+    std::size_t length;
+  };
+  Jump cheapestJump(int row, int column) const;
+  std::size_t jumpLength(JumpKind kind, int row, int column) const;
+  void appendJump(std::string& out, JumpKind kind, int row, int column) const;
   void putCell(std::string& out, const Cell& cell);
   void setPen(std::string& out, const TerminalLook& w);
+  bool isBlank(const Cell& cell) const { return blank_[cell.ch]; }
 
   TerminalStrings t_;
+  // Per cell value, worked out once: the look of each colour pair (foreground 0-15,
+  // background 0-7), the UTF-8 of each character and which characters show blank.
+  std::array<TerminalLook, 128> looks_{};
+  std::array<std::string, 256> utf8_;
+  std::array<bool, 256> blank_{};
   bool ansi_ = false;
   bool ansiMoveTo_ = false;
   bool ansiColumnAddress_ = false;

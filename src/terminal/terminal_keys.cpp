@@ -4,6 +4,8 @@
 
 #include <curses.h>
 
+#include <algorithm>
+#include <string_view>
 #include <utility>
 
 #include "console/code_page_437.h"
@@ -70,7 +72,7 @@ const FunctionKey kFunctionKeys[] = {
     {KEY_BACKSPACE, ordinaryKey(8)},             // Backspace where terminfo names it
 };
 
-// Sequences some terminals send whatever mode keypad() asked for: the normal-mode cursor
+// Sequences some terminals send whatever keypad mode was asked for: the normal-mode cursor
 // keys (ESC [ A) beside the application-mode ones terminfo names (ESC O A), and the other
 // common spellings of Home, End and the editing keys. Taken only where terminfo left the
 // sequence free.
@@ -143,10 +145,18 @@ const AltOtherKey kAltOtherKeys[] = {
 
 }  // namespace
 
-void defineCommonKeySequences() {
+std::vector<KeySequence> withCommonKeySequences(std::vector<KeySequence> fromTerminfo) {
+  const std::size_t named = fromTerminfo.size();
   for (const auto& [sequence, key] : kExtraKeySequences) {
-    if (key_defined(sequence) == 0) define_key(sequence, key);
+    const std::string_view bytes = sequence;
+    const auto taken = [&](const KeySequence& k) {
+      return std::string_view(k.bytes).starts_with(bytes) || bytes.starts_with(k.bytes);
+    };
+    if (std::none_of(fromTerminfo.begin(), fromTerminfo.begin() + static_cast<std::ptrdiff_t>(named), taken)) {
+      fromTerminfo.push_back({sequence, key});
+    }
   }
+  return fromTerminfo;
 }
 
 std::optional<Keystroke> keystrokeForCursesInput(int status, wint_t ch) {

@@ -1,13 +1,16 @@
-// Terminal input to DOS keystrokes: curses keys and characters, Alt chords, and the Esc
-// that may start either. Curses-free, so that the tests can feed it by hand.
+// Terminal input to DOS keystrokes: keys (by their curses codes) and characters, Alt
+// chords, and the Esc that may start either. Free of the terminal, so that the tests can
+// feed it by hand.
 #pragma once
 
 #include <cstdint>
 #include <cwchar>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "console/keys.h"
+#include "terminal/terminal_input.h"
 
 namespace console {
 
@@ -25,7 +28,7 @@ std::optional<Keystroke> altChordFor(Keystroke key);
 // Tells a lone Esc from Esc and a key sent at once. Fed each decoded input in turn, it
 // holds back an Esc until the next input shows what it was: another key already waiting
 // behind it makes the two one Alt chord; no input waiting (inputIdle) makes it Esc.
-// Esc [ or Esc O with more behind it is the start of a key sequence curses did not know
+// Esc [ or Esc O with more behind it is the start of a key sequence the reader did not know
 // (CSI or SS3); the whole sequence is dropped rather than read as keys, whose last
 // letter would otherwise act as a command.
 class AltChordDecoder {
@@ -45,12 +48,12 @@ class AltChordDecoder {
   bool sequenceStarted_ = false;  // a byte came after Esc [
 };
 
-// What curses reads from the terminal, in turn: bytes (wgetch gives a byte for input
-// that is no key sequence it knows) and curses key codes, to DOS keystrokes. Characters
+// What the terminal sends, in turn: bytes (for input that is no key sequence) and key
+// codes, to DOS keystrokes. Characters
 // are put together from their UTF-8 bytes. A byte that cannot be part of one (a Latin-1
 // paste, a terminal in a legacy encoding) is dropped, and so are the bytes of a character
 // cut short by a key code, by a byte that cannot go on with it, or by a pause; the input
-// after them counts as ever. (curses's own wget_wch would take every byte after a stray
+// after them counts as ever. (curses's wget_wch would take every byte after a stray
 // one as part of the same character, up to 144 of them.) Then the Alt chords.
 class TerminalInputDecoder {
  public:
@@ -67,9 +70,9 @@ class TerminalInputDecoder {
   AltChordDecoder chords_;
 };
 
-// Teaches curses the key sequences some terminals send beside the ones their terminfo
-// entry names. Needs a started curses screen.
-void defineCommonKeySequences();
+// A terminal's key sequences with the ones some terminals send beside those their
+// terminfo entry names, where the entry leaves them free.
+std::vector<KeySequence> withCommonKeySequences(std::vector<KeySequence> fromTerminfo);
 
 // The curses values keystrokeForCursesInput() takes, for code that cannot include
 // curses (the tests).

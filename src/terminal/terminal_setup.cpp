@@ -1,13 +1,13 @@
-// Curses started on the real terminal and stopped again, and the terminfo strings the
-// frame writer and the restore handlers take from it.
+// The terminal taken over and given back through terminfo (setupterm, tigetstr) and the
+// line settings, and the terminfo strings and key sequences read from its entry.
 #include "terminal/terminal_setup.h"
 
-#include <curses.h>
-#include <term.h>  // setupterm, for a terminal other than the one running
+#include <curses.h>  // the KEY_ codes the key sequences stand for
+#include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,10 +16,13 @@
 #include "console/screen.h"
 #include "console/text_escape.h"
 #include "terminal/terminal_keys.h"
+#include "terminal/terminal_output.h"
 #include "terminal/terminal_signals.h"
 
-// term.h names every terminfo capability as a macro; here the word means a width.
+// term.h names every terminfo capability as a macro; here the words mean a width and a
+// key list.
 #undef columns
+#undef lines
 
 namespace console {
 
@@ -62,8 +65,17 @@ std::string capability(const char* name) {
   return usable(value) ? withoutPadding(value) : "";
 }
 
-// The strings of the terminal terminfo has loaded (cur_term); colours as given.
-TerminalStrings currentStrings(int colors) {
+// The colours the terminal shows, as curses counts them: none without the colour
+// numbers or without a way to set both colours.
+int colorsOf() {
+  const int colors = tigetnum("colors");
+  const bool settable = (usable(tigetstr("setaf")) && usable(tigetstr("setab"))) ||
+                        (usable(tigetstr("setf")) && usable(tigetstr("setb"))) || usable(tigetstr("scp"));
+  return colors > 0 && tigetnum("pairs") > 0 && settable ? colors : 0;
+}
+
+// The strings of the terminal terminfo has loaded (cur_term).
+TerminalStrings currentStrings() {
   TerminalStrings t;
   t.moveTo = capability("cup");
   t.columnAddress = capability("hpa");
@@ -78,19 +90,41 @@ TerminalStrings currentStrings(int colors) {
   t.wrapsLate = tigetflag("xenl") > 0;
   t.backgroundErase = tigetflag("bce") > 0;
   // The frame writer sets colours only through setaf and setab.
-  t.colors = t.setForeground.empty() || t.setBackground.empty() ? 0 : colors;
+  t.colors = t.setForeground.empty() || t.setBackground.empty() ? 0 : colorsOf();
   return t;
 }
 
-// Only the character type: LC_ALL would also switch LC_NUMERIC and make the number
-// formatting and parsing elsewhere use the user's decimal comma.
-void chooseCharacterLocale() {
-  const char* locale = std::setlocale(LC_CTYPE, "");
-  // An environment with no usable locale set almost always still has a UTF-8
-  // terminal, and under "C" ncursesw could draw none of the box-drawing characters.
-  if (locale == nullptr || std::strcmp(locale, "C") == 0 || std::strcmp(locale, "POSIX") == 0) {
-    std::setlocale(LC_CTYPE, "C.UTF-8");
+// The keys keystrokeForCursesInput() knows, by their terminfo names.
+const std::pair<const char*, int> kKeyCapabilities[] = {
+    {"kcuu1", KEY_UP},     {"kcud1", KEY_DOWN},   {"kcub1", KEY_LEFT},   {"kcuf1", KEY_RIGHT},
+    {"kpp", KEY_PPAGE},    {"knp", KEY_NPAGE},    {"khome", KEY_HOME},   {"kend", KEY_END},
+    {"kfnd", KEY_FIND},    {"kslt", KEY_SELECT},  {"ka1", KEY_A1},       {"ka3", KEY_A3},
+    {"kc1", KEY_C1},       {"kc3", KEY_C3},       {"kich1", KEY_IC},     {"kdch1", KEY_DC},
+    {"kf1", KEY_F(1)},     {"kf2", KEY_F(2)},     {"kf3", KEY_F(3)},     {"kf4", KEY_F(4)},
+    {"kf5", KEY_F(5)},     {"kf6", KEY_F(6)},     {"kf7", KEY_F(7)},     {"kf8", KEY_F(8)},
+    {"kf9", KEY_F(9)},     {"kf10", KEY_F(10)},   {"kent", KEY_ENTER},   {"kbs", KEY_BACKSPACE},
+};
+
+// A code beyond every curses key: a key of the terminal that is no keystroke here.
+constexpr int kOtherKey = KEY_MAX + 1;
+
+// Every key of the loaded entry, as curses's keypad mode knows them: the ones above
+// under their codes, every other key capability ("k...") as a key that is dropped, and
+// the common sequences the entry leaves free.
+std::vector<KeySequence> currentKeySequences() {
+  std::vector<KeySequence> keys;
+  for (int i = 0; strnames[i] != nullptr; ++i) {
+    const char* name = strnames[i];
+    if (name[0] != 'k') continue;
+    const char* bytes = tigetstr(name);
+    if (!usable(bytes)) continue;
+    int key = kOtherKey;
+    for (const auto& [known, code] : kKeyCapabilities) {
+      if (std::strcmp(known, name) == 0) key = code;
+    }
+    keys.push_back({bytes, key});
   }
+  return withCommonKeySequences(std::move(keys));
 }
 
 // The same words for every terminal that cannot be used: names its TERM, then why.
@@ -101,77 +135,91 @@ std::string cannotUseTerminalMessage(std::string_view why) {
          std::string(why) + ".";
 }
 
-bool canPlaceCursor() { return usable(tigetstr("cup")); }
+// The line settings the editor runs in and the bytes that put the terminal in its
+// modes; what the return from Ctrl-Z puts back.
+termios gEditorMode{};
+std::string gTakeOverBytes;
 
-// Ctrl-S and Ctrl-Q are keys here: with flow control on, Ctrl-S would freeze the screen
-// while the keys typed after it still act. cbreak() leaves the signal keys on.
-void turnOffFlowControl() {
-  termios settings{};
-  if (tcgetattr(STDIN_FILENO, &settings) != 0) return;
-  settings.c_iflag &= ~static_cast<tcflag_t>(IXON);
-  if (tcsetattr(STDIN_FILENO, TCSANOW, &settings) != 0) return;
-  def_prog_mode();  // the mode curses puts back after Ctrl-Z and fg
+void forgetTerminfo() {
+  if (TERMINAL* const loaded = set_curterm(nullptr); loaded != nullptr) del_curterm(loaded);
+}
+
+// Keys one at a time without echo (the signal keys kept: Ctrl-C and Ctrl-Z keep their
+// signals), Enter as CR, no line-feed translation on output. Ctrl-S and Ctrl-Q are keys
+// here: with flow control on, Ctrl-S would freeze the screen while the keys typed after
+// it still act.
+termios editorModeFrom(termios mode) {
+  mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
+  mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
+  mode.c_lflag |= ISIG | NOFLSH;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  return mode;
 }
 
 }  // namespace
 
-CursesTerminal startCurses() {
-  // Checked first: with the output redirected, curses would write its escape codes
-  // into the file.
+std::optional<TerminalSize> terminalSize() {
+  winsize size{};
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) return std::nullopt;
+  return TerminalSize{size.ws_row, size.ws_col};
+}
+
+TakenTerminal takeTerminalOver() {
+  // Checked first: with the output redirected, the escape codes would go into the file.
   if (isatty(STDOUT_FILENO) == 0) {
     throw TerminalUnusable("v7edit needs a terminal; its standard output is not one.");
   }
-  chooseCharacterLocale();
-  rememberShellMode();
-  installRestoreHandlers();
-  // newterm rather than initscr: initscr exits the process when there is no terminal.
-  SCREEN* screen = newterm(nullptr, stdout, stdin);
-  if (screen == nullptr) {
-    removeRestoreHandlers();
+  int error = 0;
+  if (setupterm(nullptr, STDOUT_FILENO, &error) != OK) {
+    forgetTerminfo();
     throw TerminalUnusable(cannotUseTerminalMessage(""));
   }
-  CursesTerminal terminal;
-  terminal.screen = screen;
-  getmaxyx(stdscr, terminal.rows, terminal.columns);
-  armTerminalRestore(terminalRestoreBytes(terminal.rows));
+  TakenTerminal terminal;
+  const std::optional<TerminalSize> size = terminalSize();
+  terminal.rows = size ? size->rows : tigetnum("lines");
+  terminal.columns = size ? size->columns : tigetnum("cols");
   // A terminal that can only print line after line (TERM=dumb) would show the screen
   // as one long line.
-  if (!canPlaceCursor()) {
-    stopCurses(screen);
+  if (!usable(tigetstr("cup"))) {
+    forgetTerminfo();
     throw TerminalUnusable(cannotUseTerminalMessage(": it cannot place the cursor"));
   }
   if (smallerThanScreen(terminal.columns, terminal.rows)) {
-    stopCurses(screen);
+    forgetTerminfo();
     throw TerminalTooSmall(terminal.columns, terminal.rows);
   }
+  terminal.strings = currentStrings();
+  terminal.keys = currentKeySequences();
 
-  cbreak();  // not raw(): Ctrl-C and Ctrl-Z keep their signals
-  noecho();
-  nonl();
-  keypad(stdscr, TRUE);
-  defineCommonKeySequences();
-  intrflush(stdscr, FALSE);
-  turnOffFlowControl();
-  set_escdelay(25);  // a lone Esc is a key here, not the start of a sequence
-  curs_set(1);
+  rememberShellMode();
+  installRestoreHandlers();
+  termios shell{};
+  tcgetattr(STDOUT_FILENO, &shell);
+  gEditorMode = editorModeFrom(shell);
+  gTakeOverBytes = capability("smcup") + capability("smkx") + capability("cnorm");
+  armTerminalRestore(terminalRestoreBytes(terminal.rows));
+  takeTerminalAgain();
   installResizeNote();
-  const int colors = has_colors() && start_color() == OK ? COLORS : 0;
-  terminal.strings = currentStrings(colors);
-  // curses has set up the terminal (alternate screen, keypad mode); from here the
-  // editor's frames are its only output. Left as it is, curses would clear the screen
-  // at the first key wait, in its own colours, and again after the first frame.
-  clearok(curscr, FALSE);
-  untouchwin(stdscr);
   return terminal;
 }
 
-void stopCurses(::screen* screen) {
-  disarmTerminalRestore();
+void takeTerminalAgain() {
+  tcsetattr(STDOUT_FILENO, TCSADRAIN, &gEditorMode);
+  const SuspendHeldBack whileWriting;
+  writeWhole(STDOUT_FILENO, gTakeOverBytes);
+}
+
+void giveTerminalBack() {
   removeResizeNote();
-  endwin();
-  delscreen(screen);
+  {
+    const SuspendHeldBack whileWriting;
+    std::fflush(stdout);  // anything the program left buffered goes first
+    restoreTerminal();    // the bytes and line settings every way out uses
+  }
   removeRestoreHandlers();
-  std::fflush(stdout);
+  forgetTerminfo();
 }
 
 std::string terminalRestoreBytes(int rows) {
@@ -179,20 +227,33 @@ std::string terminalRestoreBytes(int rows) {
   std::string bytes = "\x18";
   for (const char* name : {"sgr0", "op", "cnorm", "rmkx"}) bytes += capability(name);
   if (const std::string cup = capability("cup"); !cup.empty()) bytes += tiparm(cup.c_str(), rows - 1, 0);
+  bytes += capability("el");
   bytes += capability("rmcup");
   return bytes;
 }
 
-std::optional<TerminalStrings> terminalStringsNamed(const std::string& term) {
+namespace {
+
+// Reads what `read` takes from the entry of another terminal, with the running one put
+// back afterwards; empty for a name the database does not know.
+template <typename Read>
+auto fromEntryNamed(const std::string& term, Read read) -> std::optional<decltype(read())> {
   TERMINAL* const running = set_curterm(nullptr);
   int error = 0;
-  std::optional<TerminalStrings> strings;
-  if (setupterm(term.c_str(), STDERR_FILENO, &error) == OK) {
-    const int colors = tigetnum("colors");
-    strings = currentStrings(colors > 0 ? colors : 0);
-  }
+  std::optional<decltype(read())> result;
+  if (setupterm(term.c_str(), STDERR_FILENO, &error) == OK) result = read();
   if (TERMINAL* const loaded = set_curterm(running); loaded != nullptr && loaded != running) del_curterm(loaded);
-  return strings;
+  return result;
+}
+
+}  // namespace
+
+std::optional<TerminalStrings> terminalStringsNamed(const std::string& term) {
+  return fromEntryNamed(term, currentStrings);
+}
+
+std::optional<std::vector<KeySequence>> keySequencesNamed(const std::string& term) {
+  return fromEntryNamed(term, currentKeySequences);
 }
 
 }  // namespace console

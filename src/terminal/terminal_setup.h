@@ -1,14 +1,15 @@
-// Taking the terminal over with curses and giving it back: the character locale, the
-// checks that refuse a terminal the screen cannot be drawn on, and its terminfo strings.
+// Taking the terminal over and giving it back, through its terminfo entry alone: the
+// checks that refuse a terminal the screen cannot be drawn on, the line settings, and
+// the terminfo strings and key sequences the frame writer and the key reader use.
 #pragma once
 
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "terminal/frame_writer.h"
-
-struct screen;  // curses's SCREEN
+#include "terminal/terminal_input.h"
 
 namespace console {
 
@@ -30,28 +31,41 @@ class TerminalUnusable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The terminal as curses started it.
-struct CursesTerminal {
-  ::screen* screen = nullptr;
+// The terminal as the editor took it over.
+struct TakenTerminal {
   int rows = 0;
   int columns = 0;
   TerminalStrings strings;
+  std::vector<KeySequence> keys;
 };
 
-// Takes the terminal over: the restore handlers first, then curses in the editor's
-// modes (keys one at a time without echo, the keypad, no flow control). Throws
-// TerminalUnusable or TerminalTooSmall with the terminal given back.
-CursesTerminal startCurses();
-// Gives the terminal back as it was found.
-void stopCurses(::screen* screen);
+// Takes the terminal over: the restore handlers first, then the editor's line settings
+// (keys one at a time without echo, the signal keys kept, no flow control), the
+// alternate screen, the keypad's application mode and the cursor shown. Throws
+// TerminalUnusable or TerminalTooSmall with the terminal untouched.
+TakenTerminal takeTerminalOver();
+// Back from Ctrl-Z, after the terminal was given back to the shell: the editor's line
+// settings and screen modes again.
+void takeTerminalAgain();
+// Gives the terminal back as it was found, as every other way out does.
+void giveTerminalBack();
+
+// The size of the terminal on standard output; empty where it does not say.
+struct TerminalSize {
+  int rows = 0;
+  int columns = 0;
+};
+std::optional<TerminalSize> terminalSize();
 
 // What every way out writes to give the terminal back, for a terminal of that many rows
-// (curses must be running): colours off, the cursor shown on the bottom row, the keypad
-// and the alternate screen left.
+// (the terminal must be taken over): colours off, the cursor shown on the bottom row,
+// that row cleared, the keypad and the alternate screen left.
 std::string terminalRestoreBytes(int rows);
 
 // The strings of a terminal named as in TERM, read from the terminfo database; empty for
 // a name it does not know. Needs no terminal, and leaves the running one as it is.
 std::optional<TerminalStrings> terminalStringsNamed(const std::string& term);
+// The same for the key sequences that terminal's keys send.
+std::optional<std::vector<KeySequence>> keySequencesNamed(const std::string& term);
 
 }  // namespace console

@@ -1,6 +1,7 @@
 // Signal handlers that only do what is async-signal-safe: the terminal is given back
-// with write() and tcsetattr() from bytes prepared beforehand, never through curses, and
-// whatever needs curses afterwards (the repaint after Ctrl-Z) is left to the key loop.
+// with write() and tcsetattr() from bytes prepared beforehand, and whatever needs more
+// afterwards (the terminal taken again and the repaint after Ctrl-Z) is left to the key
+// loop.
 #include "terminal/terminal_signals.h"
 
 #include <poll.h>
@@ -132,9 +133,8 @@ extern "C" void restoreAndReraise(int sig, siginfo_t* info, void*) {
 
 volatile std::sig_atomic_t gResumed = 0;
 
-// Ctrl-Z: give the terminal back, stop, and note the resume for the key loop. ncurses's
-// own handler would repaint from inside the signal, which may land in the middle of an
-// allocation.
+// Ctrl-Z: give the terminal back, stop, and note the resume for the key loop. A repaint
+// from inside the signal might land in the middle of an allocation.
 extern "C" void suspendAndResume(int sig) {
   const int savedErrno = errno;
   const bool active = gRestoreArmed != 0;
@@ -192,21 +192,19 @@ void install(int sig, struct sigaction action) {
 
 // ---- Resizes that land while a key is being read -----------------------------------
 
-// ncurses turns SIGWINCH into KEY_RESIZE, but one that arrives while it is reading a key
-// is only noticed at the key after, so the screen would stay as it was (or say it is too
-// small) until the user types. The editor notes the signal too, and waits for the
-// keyboard with SIGWINCH let through only inside the wait, so none is missed.
+// The key wait lets SIGWINCH through only inside the wait, and the handler notes it, so
+// that none is missed: one noticed only at the next key would leave the screen as it
+// was (or saying it is too small) until the user types.
 volatile std::sig_atomic_t gResizeSignalled = 0;
-struct sigaction gCursesResizeAction {};
+struct sigaction gPreviousResizeAction {};
 bool gResizeNoteInstalled = false;
 
 extern "C" void noteResize(int sig) {
   gResizeSignalled = 1;
-  // ncurses's handler only sets a flag of its own.
-  const auto cursesHandler = gCursesResizeAction.sa_handler;
-  if ((gCursesResizeAction.sa_flags & SA_SIGINFO) == 0 && cursesHandler != SIG_DFL && cursesHandler != SIG_IGN &&
-      cursesHandler != nullptr) {
-    cursesHandler(sig);
+  const auto previous = gPreviousResizeAction.sa_handler;
+  if ((gPreviousResizeAction.sa_flags & SA_SIGINFO) == 0 && previous != SIG_DFL && previous != SIG_IGN &&
+      previous != nullptr) {
+    previous(sig);
   }
 }
 
@@ -225,9 +223,8 @@ void armTerminalRestore(std::string_view restoreBytes) {
 
 void disarmTerminalRestore() { gRestoreArmed = 0; }
 
-// ncurses installs its own SIGINT/SIGTERM/SIGTSTP handlers only where it finds the
-// default action, and its SIGINT/SIGTERM ones exit without re-raising. SIGWINCH stays
-// with ncurses, which turns it into KEY_RESIZE.
+void restoreTerminal() { restoreTerminalNow(); }
+
 void installRestoreHandlers() {
   static bool atExitRegistered = false;
   if (!atExitRegistered) atExitRegistered = std::atexit(restoreAtExit) == 0;
@@ -257,17 +254,16 @@ void removeRestoreHandlers() {
   gPreviousTerminate = nullptr;
 }
 
-// After newterm(), which installs ncurses's own handler that this one calls on to.
 void installResizeNote() {
   struct sigaction ours {};
   ours.sa_handler = noteResize;
   sigemptyset(&ours.sa_mask);
   ours.sa_flags = SA_RESTART;
-  gResizeNoteInstalled = sigaction(SIGWINCH, &ours, &gCursesResizeAction) == 0;
+  gResizeNoteInstalled = sigaction(SIGWINCH, &ours, &gPreviousResizeAction) == 0;
 }
 
 void removeResizeNote() {
-  if (gResizeNoteInstalled) sigaction(SIGWINCH, &gCursesResizeAction, nullptr);
+  if (gResizeNoteInstalled) sigaction(SIGWINCH, &gPreviousResizeAction, nullptr);
   gResizeNoteInstalled = false;
 }
 

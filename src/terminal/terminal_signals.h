@@ -9,22 +9,25 @@
 namespace console {
 
 // Remembers the line settings the terminal has now, as the user's shell left them: what
-// every way out puts back. Called before curses changes them.
+// every way out puts back. Called before the editor changes them.
 void rememberShellMode();
 
 // From now on every way out gives the terminal back with these bytes (leaving the
 // alternate screen, the cursor shown, the keypad and colours as they were) and the
 // remembered line settings. Called again when they change (a new size).
 void armTerminalRestore(std::string_view restoreBytes);
-// The terminal is curses's to give back (shutdown): the ways out leave it alone.
+// The ways out leave the terminal alone from now on.
 void disarmTerminalRestore();
+// Gives the terminal back now, as the ways out do (the ordinary end of the program),
+// and disarms them; nothing when they are not armed.
+void restoreTerminal();
 
 // Handlers for every signal that ends the program, for Ctrl-Z, for exit() and for
-// std::terminate. Installed before curses starts, so that curses installs none of its own.
+// std::terminate.
 void installRestoreHandlers();
 void removeRestoreHandlers();
 
-// Notes SIGWINCH beside curses's own handler, which it calls on to. After curses starts.
+// Notes SIGWINCH for the key wait, and calls on to the handler that was there before.
 void installResizeNote();
 void removeResizeNote();
 

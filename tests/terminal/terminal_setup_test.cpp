@@ -1,10 +1,15 @@
 // Terminal set-up without a terminal: the too-small message, and the terminfo strings
-// the frame writer and the restore handlers take from the database.
+// and key sequences the frame writer, the restore handlers and the key reader take from
+// the database.
 #include "terminal/terminal_setup.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <optional>
 #include <string>
+
+#include "terminal/terminal_keys.h"
 
 namespace console {
 namespace {
@@ -31,6 +36,58 @@ TEST(TerminalStrings, ComeFromTheTerminfoEntryWithoutPadding) {
   EXPECT_FALSE(vt100->bold.empty());
 
   EXPECT_FALSE(terminalStringsNamed("no-such-terminal"));
+}
+
+// The keystroke a terminal's key sequence ends up as; empty for a key that is none.
+std::optional<std::optional<Keystroke>> keystrokeOf(const std::vector<KeySequence>& keys, const std::string& bytes) {
+  const auto found = std::find_if(keys.begin(), keys.end(), [&](const KeySequence& k) { return k.bytes == bytes; });
+  if (found == keys.end()) return std::nullopt;
+  return keystrokeForCursesInput(curses_code::kKeyCodeYes, static_cast<wint_t>(found->key));
+}
+
+// The entry's own keys under their codes, its other keys taken whole as no keystroke,
+// and the common spellings it leaves free beside them.
+TEST(TerminalKeySequences, ComeFromTheTerminfoEntryAndTheCommonSpellings) {
+  struct Case {
+    const char* term;
+    std::string bytes;
+    std::optional<Keystroke> expected;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1bOA", extendedKey(72)},     // kcuu1
+      {"xterm-256color", "\x1b[A", extendedKey(72)},     // the normal-mode spelling
+      {"xterm-256color", "\x1b[3~", extendedKey(83)},    // kdch1
+      {"xterm-256color", "\x1bOP", extendedKey(59)},     // kf1
+      {"xterm-256color", "\x1b[21~", extendedKey(68)},   // kf10
+      {"xterm-256color", "\x1bOF", extendedKey(79)},     // kend
+      {"xterm-256color", "\x1b[1~", extendedKey(71)},    // Home of vt220-style terminals
+      {"xterm-256color", "\x1b[23~", std::nullopt},      // kf11: a key, but no keystroke
+      {"xterm-256color", "\x1b[1;2A", std::nullopt},     // kri, Shift+Up
+      {"linux", "\x1b[[A", extendedKey(59)},             // kf1 on the console
+      {"linux", "\x1b[1~", extendedKey(71)},             // khome
+      {"vt100", "\x1bOA", extendedKey(72)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + " " + testing::PrintToString(c.bytes));
+    const auto keys = keySequencesNamed(c.term);
+    ASSERT_TRUE(keys);
+    const auto keystroke = keystrokeOf(*keys, c.bytes);
+    ASSERT_TRUE(keystroke) << "no key sends it";
+    EXPECT_EQ(*keystroke, c.expected);
+  }
+  EXPECT_FALSE(keySequencesNamed("no-such-terminal"));
+}
+
+// A common spelling the entry already gives another key, or that is the start of one
+// of its keys, stays the entry's.
+TEST(TerminalKeySequences, TheCommonSpellingsGiveWayToTheEntrys) {
+  const int entrysKey = curses_code::kF1;
+  const std::vector<KeySequence> entry = {{"\x1b[A", entrysKey}, {"\x1b[2~x", entrysKey}};
+  const std::vector<KeySequence> keys = withCommonKeySequences(entry);
+  EXPECT_EQ(std::count_if(keys.begin(), keys.end(), [](const KeySequence& k) { return k.bytes == "\x1b[A"; }), 1);
+  EXPECT_EQ(keystrokeOf(keys, "\x1b[A"), std::optional(std::optional(extendedKey(59))));
+  EXPECT_FALSE(keystrokeOf(keys, "\x1b[2~")) << "Ins's spelling starts one of the entry's keys";
+  EXPECT_EQ(keystrokeOf(keys, "\x1b[B"), std::optional(std::optional(extendedKey(80))));
 }
 
 }  // namespace
