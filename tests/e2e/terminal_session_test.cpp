@@ -27,6 +27,14 @@ TEST(DosColourFromAnsi, SwapsRedAndBlueAndKeepsBrightness) {
   }
 }
 
+// A character whose bytes reach the terminal in two writes is one character: the pty
+// hands long frames over in pieces that may end inside one.
+TEST(TerminalSession, ACharacterSplitBetweenTwoWritesIsOneCharacter) {
+  TerminalSession session = shell("printf 'A\\302'; sleep 0.3; printf '\\267B\\342\\225'; sleep 0.3; printf '\\220C'; sleep 30");
+  ASSERT_TRUE(session.waitFor([&] { return session.trimmedRow(1).ends_with("C"); })) << session.dump();
+  EXPECT_EQ(session.trimmedRow(1), "A\u00b7B\u2550C") << session.dump();
+}
+
 // Every DOS foreground on every DOS background, drawn the way a terminal gets them
 // (bright foregrounds through SGR 90-97), reads back as the DOS numbers.
 TEST(TerminalSession, ReadsEveryColourPairBackAsDosNumbers) {

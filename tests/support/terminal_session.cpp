@@ -167,6 +167,24 @@ void TerminalSession::send(const std::string& bytes) {
 
 void TerminalSession::pressKey(VTermKey key) { vterm_keyboard_key(vterm_, key, VTERM_MOD_NONE); }
 
+namespace {
+
+// How much of bytes ends on a whole UTF-8 character: all of it, or up to the lead byte
+// of a last character whose continuation bytes have not all arrived.
+std::size_t wholeUtf8Characters(const std::string& bytes) {
+  const std::size_t size = bytes.size();
+  for (std::size_t back = 1; back <= std::min<std::size_t>(3, size); ++back) {
+    const auto byte = static_cast<unsigned char>(bytes[size - back]);
+    if ((byte & 0xC0) == 0x80) continue;  // a continuation byte: its lead is further back
+    if (byte < 0xC0) return size;         // ASCII
+    const std::size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+    return length > back ? size - back : size;
+  }
+  return size;
+}
+
+}  // namespace
+
 bool TerminalSession::pump(std::chrono::milliseconds slice) {
   if (hungUp_) return false;
   pollfd fd{master_, POLLIN, 0};
@@ -181,7 +199,14 @@ bool TerminalSession::pump(std::chrono::milliseconds slice) {
     return false;
   }
   bytesRead_ += static_cast<std::size_t>(n);
-  vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+  // libvterm decodes the UTF-8 of each write on its own: a character whose bytes arrive
+  // in two reads (the pty hands a long frame over in 2048-byte pieces) would show as
+  // U+FFFD. The start of a character cut short waits for its rest.
+  std::string bytes = std::move(heldBack_);
+  bytes.append(buffer, static_cast<std::size_t>(n));
+  const std::size_t whole = wholeUtf8Characters(bytes);
+  heldBack_ = bytes.substr(whole);
+  vterm_input_write(vterm_, bytes.data(), whole);
   return true;
 }
 

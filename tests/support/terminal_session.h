@@ -149,6 +149,7 @@ class TerminalSession {
   bool hungUp_ = false;
   std::chrono::steady_clock::time_point started_;
   std::size_t bytesRead_ = 0;
+  std::string heldBack_;  // the start of a UTF-8 character whose rest is still to come
   std::optional<ExitStatus> status_;
   VTerm* vterm_ = nullptr;
   VTermScreen* screen_ = nullptr;
