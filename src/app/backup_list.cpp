@@ -52,28 +52,30 @@ int printBackupList(std::ostream& out, std::ostream& err, const fs::path& savedG
     err << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
     return 1;
   }
-  if (copies.empty()) {
-    out << "No copies of " << gameName << " in " << data::kBackupFolderName << ".\n";
-    return 0;
-  }
   // A game that cannot be read is when a copy is needed most: the copies are listed all
-  // the same, with the reason.
+  // the same, with the reason; a game that is not there at all is a failure all the same.
   std::optional<PartyReport> current;
   try {
     current = readPartyReport(game, partySize, calls);
   } catch (const console::FileError& error) {
     err << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
   }
+  std::error_code missing;
+  const int status = fs::exists(fs::symlink_status(game, missing)) ? 0 : 1;
+  if (copies.empty()) {
+    out << "No copies of " << gameName << " in " << data::kBackupFolderName << ".\n";
+    return status;
+  }
   out << "Copies of " << gameName << " in " << data::kBackupFolderName << ", oldest first:\n";
   for (const data::BackupCopy& copy : copies) {
-    const fs::path shown = fs::path(data::kBackupFolderName) / copy.path.filename();
-    out << console::escapeControlCharacters(shown.string()) << "  " << timeOf(copy.stamp) << "  "
+    // As the user can reach it from here, for a cp back over the game.
+    out << console::escapeControlCharacters(copy.path.string()) << "  " << timeOf(copy.stamp) << "  "
         << plural(static_cast<std::size_t>(copy.length), "byte", "bytes") << "  "
         << console::escapeControlCharacters(comparedWith(current, copy.path, partySize, calls)) << "\n";
   }
   out << "To put one back: v7edit --restore [--dry-run] " << console::escapeControlCharacters(savedGame.string())
       << " [COPY] (without COPY, the newest)\n";
-  return 0;
+  return status;
 }
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +31,8 @@ constexpr std::size_t kLongestName = 255;
 constexpr std::size_t kStampLength = 15;
 // Two runs in one second are rare; a thousand is a folder gone wrong.
 constexpr int kMostCopiesASecond = 999;
+// A game that keeps changing while it is copied is not waited for: the save is refused.
+constexpr int kCopyAttempts = 2;
 
 using console::quoted;
 
@@ -85,12 +88,101 @@ mode_t permissionsOf(const fs::path& file, console::FileCalls& calls) {
   return info.st_mode & 0777;
 }
 
+// Whether a file at path is a copy of its own: a regular file, not a symbolic link,
+// and no other name for the same bytes (a hard link to the game would be changed by the
+// save it is meant to undo). Its length when it is.
+std::optional<std::int64_t> ownFileLength(const fs::path& path, console::FileCalls& calls) {
+  struct stat info {};
+  // Without following a link, and without waiting on a FIFO.
+  const int fd = calls.open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd >= 0) {
+    const int examined = calls.fstat(fd, &info);
+    calls.close(fd);
+    if (examined != 0) return std::nullopt;
+  } else if (errno == ELOOP || calls.stat(path.c_str(), &info) != 0) {
+    // Not a link (that is ELOOP), only unreadable: it is listed, and never equal to a game.
+    return std::nullopt;
+  }
+  if (!S_ISREG(info.st_mode) || info.st_nlink != 1) return std::nullopt;
+  return static_cast<std::int64_t>(info.st_size);
+}
+
+// The process a temporary name ".v7edit-PID.tmp" belongs to; nullopt for any other name.
+std::optional<pid_t> temporaryOwner(std::string_view name) {
+  constexpr std::string_view kStart = ".v7edit-";
+  constexpr std::string_view kEnd = ".tmp";
+  if (!name.starts_with(kStart) || !name.ends_with(kEnd)) return std::nullopt;
+  const std::string_view digits = name.substr(kStart.size(), name.size() - kStart.size() - kEnd.size());
+  if (!isDigits(digits) || digits.size() > 9) return std::nullopt;
+  return static_cast<pid_t>(std::stol(std::string(digits)));
+}
+
+// A run that was killed during its copy left its temporary; one still running (or of
+// another system's numbers, which kill cannot tell) keeps it.
+bool ownerIsGone(pid_t pid) { return pid != ::getpid() && ::kill(pid, 0) != 0 && errno == ESRCH; }
+
+struct FolderScan {
+  std::vector<BackupCopy> copies;  // oldest first
+  std::vector<fs::path> leftTemporaries;
+};
+
+// One pass over the folder: the game's copies, and the temporaries of runs gone.
+// Throws console::FileError when it cannot be read; none without it.
+FolderScan scanFolder(const fs::path& folder, std::string_view game, console::FileCalls& calls) {
+  FolderScan scan;
+  DIR* directory = calls.opendir(folder.c_str());
+  if (directory == nullptr) {
+    if (errno == ENOENT) return scan;
+    fail("cannot list", folder, errno);
+  }
+  while (true) {
+    errno = 0;
+    const dirent* entry = calls.readdir(directory);
+    if (entry == nullptr) break;
+    if (const auto owner = temporaryOwner(entry->d_name); owner && ownerIsGone(*owner)) {
+      scan.leftTemporaries.push_back(folder / entry->d_name);
+      continue;
+    }
+    auto copy = asCopyOf(entry->d_name, game);
+    if (!copy) continue;
+    copy->path = folder / entry->d_name;
+    const auto length = ownFileLength(copy->path, calls);
+    if (!length) continue;
+    copy->length = *length;
+    scan.copies.push_back(std::move(*copy));
+  }
+  const int error = errno;
+  calls.closedir(directory);
+  if (error != 0) fail("cannot list", folder, error);
+  std::sort(scan.copies.begin(), scan.copies.end(), [](const BackupCopy& a, const BackupCopy& b) {
+    return std::tie(a.stamp, a.sequence) < std::tie(b.stamp, b.sequence);
+  });
+  return scan;
+}
+
+// A V7BACKUP that is a symbolic link could lead anywhere (as root, to /): copies are
+// only kept in a folder of the game's own folder.
+void refuseLinkedFolder(const fs::path& folder, console::FileCalls& calls) {
+  // Not O_DIRECTORY: with it, a link is told as ENOTDIR, like a file.
+  const int fd = calls.open(folder.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0);
+  if (fd >= 0) {
+    calls.close(fd);
+    return;
+  }
+  if (errno == ELOOP) {
+    throw console::FileError("cannot keep copies in " + quoted(folder) +
+                             ": it is a symbolic link, and copies go only to a folder beside the game");
+  }
+  // Anything else (missing, a file, unreadable) is told by the call that meets it.
+}
+
 // True when the folder had to be made now.
 bool makeFolder(const fs::path& folder, mode_t gameMode, console::FileCalls& calls) {
   // Searchable by whoever may read the game, and no one else.
   const mode_t mode = (gameMode & 0777) | ((gameMode & 0444) >> 2) | 0700;
   if (calls.mkdir(folder.c_str(), mode) == 0) return true;
   if (errno != EEXIST) fail("cannot create the folder", folder, errno);
+  refuseLinkedFolder(folder, calls);
   return false;
 }
 
@@ -217,6 +309,54 @@ fs::path renameToFreeName(const fs::path& temp, const fs::path& folder, std::str
   fail("cannot rename the copy to", folder / backupNameFor(game, stamp, kMostCopiesASecond + 1), EEXIST);
 }
 
+// Copies the source whole to temp, and again when it changed meanwhile (the game
+// saving during a long copy): a copy is always a state the file really had, never part
+// of the old bytes and part of the new.
+void copyAsItStands(const console::BinaryFile& source, const fs::path& temp, mode_t mode, const CopyProgress& progress) {
+  console::FileCalls& calls = source.calls();
+  for (int attempt = 1;; ++attempt) {
+    const console::FileIdentity before = source.identity();
+    const int fd = createTemporary(temp, mode, calls);
+    try {
+      copySparse(source, before.length, fd, temp, progress);
+    } catch (const console::FileError&) {
+      calls.close(fd);
+      calls.unlink(temp.c_str());
+      throw;
+    }
+    if (calls.close(fd) != 0) {
+      const int error = errno;
+      calls.unlink(temp.c_str());
+      fail("cannot close", temp, error);
+    }
+    bool unchanged = false;
+    try {
+      const console::FileIdentity after = source.identity();
+      unchanged = after.sameFile(before) && after.length == before.length && after.modifiedNs == before.modifiedNs;
+    } catch (const console::FileError&) {
+      calls.unlink(temp.c_str());
+      throw;
+    }
+    if (unchanged) return;
+    calls.unlink(temp.c_str());
+    if (attempt == kCopyAttempts) {
+      throw console::FileError("cannot keep a copy of " + quoted(source.path()) + ": it changed while it was being copied");
+    }
+  }
+}
+
+// The folder flushed, so that the copy's new name lasts through a crash, and the game's
+// directory too when the folder itself is new. The copy stands under its name either way.
+void flushNameOf(const fs::path& copy, bool folderIsNew, console::FileCalls& calls) {
+  const fs::path folder = copy.parent_path();
+  try {
+    flushDirectory(folder, calls);
+    if (folderIsNew) flushDirectory(directoryOf(folder), calls);  // the folder's own name
+  } catch (const console::FileError& error) {
+    throw UnflushedBackup(copy, "the backup " + quoted(copy) + " is made, but " + error.what());
+  }
+}
+
 }  // namespace
 
 fs::path backupFolderFor(const fs::path& savedGame) { return savedGame.parent_path() / kBackupFolderName; }
@@ -243,32 +383,8 @@ std::string backupNameFor(std::string_view gameFileName, std::string_view stamp,
 
 std::vector<BackupCopy> backupsOf(const fs::path& savedGame, console::FileCalls& calls) {
   const fs::path folder = backupFolderFor(savedGame);
-  const std::string game = savedGame.filename().string();
-  std::vector<BackupCopy> copies;
-  DIR* directory = calls.opendir(folder.c_str());
-  if (directory == nullptr) {
-    if (errno == ENOENT) return copies;
-    fail("cannot list", folder, errno);
-  }
-  while (true) {
-    errno = 0;
-    const dirent* entry = calls.readdir(directory);
-    if (entry == nullptr) break;
-    auto copy = asCopyOf(entry->d_name, game);
-    if (!copy) continue;
-    copy->path = folder / entry->d_name;
-    struct stat info {};
-    if (calls.stat(copy->path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) continue;
-    copy->length = static_cast<std::int64_t>(info.st_size);
-    copies.push_back(std::move(*copy));
-  }
-  const int error = errno;
-  calls.closedir(directory);
-  if (error != 0) fail("cannot list", folder, error);
-  std::sort(copies.begin(), copies.end(), [](const BackupCopy& a, const BackupCopy& b) {
-    return std::tie(a.stamp, a.sequence) < std::tie(b.stamp, b.sequence);
-  });
-  return copies;
+  refuseLinkedFolder(folder, calls);
+  return scanFolder(folder, savedGame.filename().string(), calls).copies;
 }
 
 KeptBackup keepBackup(const console::BinaryFile& source, std::time_t now, const CopyProgress& progress) {
@@ -276,29 +392,21 @@ KeptBackup keepBackup(const console::BinaryFile& source, std::time_t now, const 
   const fs::path folder = backupFolderFor(source.path());
   const mode_t mode = permissionsOf(source.path(), calls);
   const bool folderIsNew = makeFolder(folder, mode, calls);
-  const std::int64_t length = source.length();
-  std::vector<BackupCopy> copies;
+  FolderScan scan;
   try {
-    copies = backupsOf(source.path(), calls);
+    scan = scanFolder(folder, source.path().filename().string(), calls);
   } catch (const console::FileError&) {
     // Unlisted copies are no reason to refuse a new one, whose name is checked anyway.
   }
-  if (!copies.empty() && sameBytes(source, length, copies.back(), progress)) return {copies.back().path, false};
-
+  for (const fs::path& temp : scan.leftTemporaries) calls.unlink(temp.c_str());
+  const std::vector<BackupCopy>& copies = scan.copies;
+  if (!copies.empty() && sameBytes(source, source.length(), copies.back(), progress)) {
+    // Its name may come from a run whose flush of the folder failed.
+    flushNameOf(copies.back().path, folderIsNew, calls);
+    return {copies.back().path, false};
+  }
   const fs::path temp = temporaryNameIn(folder);
-  const int fd = createTemporary(temp, mode, calls);
-  try {
-    copySparse(source, length, fd, temp, progress);
-  } catch (const console::FileError&) {
-    calls.close(fd);
-    calls.unlink(temp.c_str());
-    throw;
-  }
-  if (calls.close(fd) != 0) {
-    const int error = errno;
-    calls.unlink(temp.c_str());
-    fail("cannot close", temp, error);
-  }
+  copyAsItStands(source, temp, mode, progress);
   fs::path copy;
   try {
     copy = renameToFreeName(temp, folder, source.path().filename().string(), backupStampOf(now), calls);
@@ -306,8 +414,7 @@ KeptBackup keepBackup(const console::BinaryFile& source, std::time_t now, const 
     calls.unlink(temp.c_str());
     throw;
   }
-  flushDirectory(folder, calls);
-  if (folderIsNew) flushDirectory(directoryOf(folder), calls);  // the folder's own name
+  flushNameOf(copy, folderIsNew, calls);
   return {copy, true};
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "console/files.h"
@@ -35,13 +36,27 @@ struct BackupCopy {
 };
 
 // The copies of the saved game in its folder, oldest first; none without the folder.
-// Throws console::FileError when the folder cannot be read.
+// A copy is a regular file with no other name: a symbolic link, or a hard link (to the
+// game itself, say), under a copy's name is none. Throws console::FileError when the
+// folder cannot be read or is a symbolic link.
 std::vector<BackupCopy> backupsOf(const std::filesystem::path& savedGame,
                                   console::FileCalls& calls = console::systemFileCalls());
 
 // How far a copy or a comparison has got, in bytes of the saved game, for a screen to
 // show; called often, so it must be cheap.
 using CopyProgress = std::function<void(std::int64_t done, std::int64_t total)>;
+
+// Thrown by keepBackup when the copy stands under its name but the folder could not be
+// flushed after the rename: the name may not last a crash, so no save should follow.
+class UnflushedBackup : public console::FileError {
+ public:
+  UnflushedBackup(std::filesystem::path copy, const std::string& message)
+      : console::FileError(message), copy_(std::move(copy)) {}
+  const std::filesystem::path& copy() const { return copy_; }
+
+ private:
+  std::filesystem::path copy_;
+};
 
 struct KeptBackup {
   std::filesystem::path copy;  // the copy that holds the file's bytes
@@ -50,11 +65,14 @@ struct KeptBackup {
 
 // Keeps a copy of source as it stands: nothing is written when the newest copy already
 // holds the same bytes; otherwise the bytes go to a temporary file in the folder (made
-// when missing), with the holes of a sparse file left out, are flushed to the disk,
-// renamed to a name no copy has yet (so no earlier copy is ever replaced), and the
-// folder is flushed. Every call goes through source's FileCalls. Throws
-// console::FileError, naming the file, when no copy could be made; no temporary file is
-// left then. An older copy that cannot be read is never a reason to fail.
+// when missing; refused when it is a symbolic link), with the holes of a sparse file
+// left out, are flushed to the disk, renamed to a name no copy has yet (so no earlier
+// copy is ever replaced), and the folder is flushed. A source that changed while it was
+// copied is copied again, and never given a copy's name. Temporaries left by runs that
+// were killed are removed. Every call goes through source's FileCalls. Throws
+// console::FileError, naming the file, when no copy could be made (no temporary file is
+// left then), and UnflushedBackup when only the flush after the rename failed. An older
+// copy that cannot be read is never a reason to fail.
 KeptBackup keepBackup(const console::BinaryFile& source, std::time_t now, const CopyProgress& progress = {});
 
 }  // namespace data

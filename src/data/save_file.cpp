@@ -37,6 +37,22 @@ DiskChange changeSince(const console::BinaryFile& file, const console::FileIdent
   return DiskChange::kNone;
 }
 
+// What became of the file's name since it was checked, when it no longer stands for the
+// file written: "was replaced by another file while it was being saved" and the like.
+// The file written is `was` when that is known (a write changes no device or inode, so
+// the open file need not be examined again), else the open file. A name or file that
+// cannot be examined is no proof of anything: the write stands.
+std::optional<std::string> nameMovedFrom(const console::BinaryFile& file, const console::FileIdentity& was,
+                                         bool wasKnown) {
+  try {
+    const auto now = console::identityAt(file.path(), file.calls());
+    if (!now) return "was removed or renamed while it was being saved";
+    if (!now->sameFile(wasKnown ? was : file.identity())) return "was replaced by another file while it was being saved";
+  } catch (const console::FileError&) {
+  }
+  return std::nullopt;
+}
+
 // Whether the file holds bytes at offset as its last bytes, right after they were
 // written: anything else means another program wrote it at the same time. A look that
 // fails counts as the write's: the records are on the disk, only the look failed.
@@ -106,6 +122,7 @@ std::string_view describeFileState(FileState state) {
     case FileState::kRestored: return "the file is as it was";
     case FileState::kMayBeDamaged: return "putting the file back failed too: it may be damaged";
     case FileState::kWrittenOver: return "the records went in, but another program wrote the file too";
+    case FileState::kNameMoved: return "the records went into the file loaded, which that name no longer stands for";
   }
   return "";
 }
@@ -113,7 +130,8 @@ std::string_view describeFileState(FileState state) {
 SaveOutcome notSaved(std::string problem) { return SaveOutcome{false, std::move(problem), FileState::kUntouched}; }
 
 std::string whyNotSaved(const SaveOutcome& outcome) {
-  return outcome.backupFailed ? "no backup, " + outcome.problem : outcome.problem;
+  // A copy that stands under its name, only not flushed, is named in the problem itself.
+  return outcome.backupFailed && outcome.backup.empty() ? "no backup, " + outcome.problem : outcome.problem;
 }
 
 SaveFile SaveFile::load(const std::filesystem::path& path, int partySize, PartyRecords& records,
@@ -180,6 +198,11 @@ SaveOutcome SaveFile::writeOver(const WriteTarget& target, std::vector<std::uint
   if (backups_ && (copyDue_ || target.overAnother)) {
     try {
       kept = keepBackup(target.file, std::time(nullptr), progress);
+    } catch (const UnflushedBackup& error) {
+      SaveOutcome outcome = notSaved(error.what());
+      outcome.backupFailed = true;
+      outcome.backup = error.copy();  // it stands, and is the run's copy from now on
+      return outcome;
     } catch (const console::FileError& error) {
       SaveOutcome outcome = notSaved(error.what());
       outcome.backupFailed = true;
@@ -197,6 +220,13 @@ SaveOutcome SaveFile::writeAfterCopy(const WriteTarget& target, bool copied, std
     if (auto changed = lookAgainAfterCopy(target)) return *std::move(changed);
   }
   if (auto failed = writeRecords(target, bytes)) return *std::move(failed);
+  // The name was checked right before; it may have been given to another file since,
+  // and the records then went where no name leads.
+  if (const auto moved = nameMovedFrom(target.file, target.was, target.overAnother || identityKnown_)) {
+    SaveOutcome outcome = notSaved(quoted(path()) + " " + *moved);
+    outcome.file = FileState::kNameMoved;
+    return outcome;
+  }
   // Read back only after a copy, which left time for another program to write too.
   const bool asWritten = !copied || readBackAsWritten(target.file, target.offset, bytes);
   takeAsSaved(target, std::move(bytes));

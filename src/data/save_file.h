@@ -44,6 +44,7 @@ enum class FileState {
   kRestored,      // a write failed, and the bytes it may have reached were put back
   kMayBeDamaged,  // a write failed, and putting the bytes back failed too
   kWrittenOver,   // the records were written, but someone else wrote the file meanwhile
+  kNameMoved,     // the records were written, but the name was given to another file meanwhile
 };
 
 // What became of the file, as a clause of a message: "nothing was written".

@@ -42,10 +42,6 @@ std::string shownName(const std::filesystem::path& name) {
   return cp437::fromUtf8(console::escapeControlCharacters(name.string()));
 }
 
-// A copy's name as the user finds it from the game's directory.
-std::string shownCopyName(const std::filesystem::path& copy) {
-  return shownName(copy.parent_path().filename() / copy.filename());
-}
 
 // Asked on the bottom rows when the file at the saved game's name is not the one loaded
 // as it was: a game running in an emulator may have saved meanwhile, and only the user
@@ -106,7 +102,7 @@ Next saveAndContinue(SheetContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
     c.con.printText("Saved, Hit a key", true);
     if (const auto backup = app::backupOfOpenSavedGame(c.state)) {
-      console::showOnRows(c.con, kMessageRow + 1, kLastMessageRow, {"(backup: " + shownCopyName(*backup) + ")"});
+      console::showOnRows(c.con, kMessageRow + 1, kLastMessageRow, {"(backup: " + shownName(*backup) + ")"});
     }
     c.con.readChar();
   }
@@ -117,7 +113,7 @@ Next saveAndContinue(SheetContext& c, KeyCode) {
 Next saveAndExit(SheetContext& c, KeyCode) {
   if (saveOrExplain(c.con, c.state)) {
     std::string message = "Saved, Now Exiting";
-    if (const auto backup = app::backupOfOpenSavedGame(c.state)) message += " (backup: " + shownCopyName(*backup) + ")";
+    if (const auto backup = app::backupOfOpenSavedGame(c.state)) message += " (backup: " + shownName(*backup) + ")";
     c.con.printText(message, true);
     throw app::ProgramEnd{0, message};
   }

@@ -30,7 +30,14 @@ Next setSavePath(SheetContext& c, KeyCode) {
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
   // Esc keeps the path; an empty line is the current directory.
-  if (const auto path = c.con.promptText("Enter New Save Path:")) c.state.savedGame.savePath = *path;
+  const auto path = c.con.promptText("Enter New Save Path:");
+  if (!path || *path == c.state.savedGame.savePath) return Next::kEverything;
+  c.state.savedGame.savePath = *path;
+  // The title shows the new path at once, but the open file is still the one saved to.
+  if (const auto& file = c.state.savedGame.saveFile) {
+    c.state.notice = "Saves still go to " + file->path().string() + " until # or F loads from " +
+                     (path->empty() ? std::string("the current directory") : *path);
+  }
   return Next::kEverything;
 }
 

@@ -2,6 +2,8 @@
 // and saving the party through the open saved game.
 #include "state/editor_state.h"
 
+#include <cerrno>
+#include <cstring>
 #include <system_error>
 
 #include "console/code_page_437.h"
@@ -20,6 +22,16 @@ std::filesystem::path absoluteForm(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
+// Why a save path names no directory to load from: missing, a file, or one that lies
+// outside the current directory.
+std::string whyNoSaveDirectory(const std::filesystem::path& directory) {
+  const auto found = console::findCaseBlind(directory);
+  std::error_code error;
+  if (!found || !std::filesystem::exists(*found, error)) return std::strerror(ENOENT);
+  if (!std::filesystem::is_directory(*found, error)) return std::strerror(ENOTDIR);
+  return "outside the current directory";
+}
+
 }  // namespace
 
 std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_view file) {
@@ -27,7 +39,7 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
   const std::filesystem::path path = console::dosPath(name);
   // The save path keeps to the current directory, so no file outside is ever opened.
   if (!savePath.empty() && !console::directoryWithinCurrent(path.parent_path().string())) {
-    throw console::FileError("cannot open " + console::quoted(path) + ": outside the current directory");
+    throw console::FileError("cannot open " + console::quoted(path) + ": " + whyNoSaveDirectory(path.parent_path()));
   }
   // DOS names are case-blind; the name is kept as given if nothing matches, so the
   // message about the missing file shows what the user asked for.

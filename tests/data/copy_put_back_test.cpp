@@ -147,8 +147,8 @@ TEST_F(PutBackTest, AFaultAtAnyStepBeforeTheRenameLeavesTheGameAsItWas) {
   }
 }
 
-// Writes a byte into the game while its copy is being flushed, as the game saving at
-// that moment would.
+// Writes a byte into the game while its first copy is being flushed, as the game
+// saving once at that moment would.
 class GameWrittenWhileKept : public console::FileCalls {
  public:
   explicit GameWrittenWhileKept(fs::path game) : game_(std::move(game)) {}
@@ -158,7 +158,8 @@ class GameWrittenWhileKept : public console::FileCalls {
     return fd;
   }
   int fsync(int fd) override {
-    if (paths_[fd].ends_with(".tmp")) {
+    if (paths_[fd].ends_with(".tmp") && !written_) {
+      written_ = true;
       Bytes bytes = readFileBytes(game_);
       bytes[10] ^= 0xFF;
       writeFileBytes(game_, bytes);
@@ -169,6 +170,7 @@ class GameWrittenWhileKept : public console::FileCalls {
  private:
   fs::path game_;
   std::map<int, std::string> paths_;
+  bool written_ = false;
 };
 
 TEST_F(PutBackTest, AGameWrittenWhileItWasKeptIsNotReplaced) {
@@ -178,6 +180,8 @@ TEST_F(PutBackTest, AGameWrittenWhileItWasKeptIsNotReplaced) {
   written[10] ^= 0xFF;
   EXPECT_EQ(readFileBytes(game), written);
   EXPECT_EQ(names(), namesWith(keptName));
+  // The copy made across the write was made again: it holds the game as it now stands.
+  EXPECT_EQ(readFileBytes(temp / "V7BACKUP" / keptName), written);
 }
 
 TEST_F(PutBackTest, AFolderThatCannotBeFlushedAfterTheRenameIsSaidWithTheGameReplaced) {

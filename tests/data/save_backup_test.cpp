@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -370,8 +371,11 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
        {"cannot flush \"", ".tmp\": Input/output error"}, false},
       {"the rename is refused", [](Backup& b) { b.calls.renameErrors = {EACCES}; },
        {"cannot rename the copy to \"", "V7BACKUP/GAME1.DBS.", "\": Permission denied"}, false},
+      // The copy stands under its name: said so, and it is the run's copy from then on.
       {"the folder cannot be flushed", [](Backup& b) { b.calls.fsyncErrors = {0, EIO}; },
-       {"cannot flush the directory \"", "V7BACKUP\": Input/output error"}, true},
+       {"the backup \"", "/V7BACKUP/GAME1.DBS.", "\" is made, but cannot flush the directory \"",
+        "V7BACKUP\": Input/output error"},
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -384,13 +388,16 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     EXPECT_EQ(outcome.file, FileState::kUntouched);
     for (const std::string& text : c.says) EXPECT_NE(outcome.problem.find(text), std::string::npos) << outcome.problem;
     EXPECT_EQ(readFileBytes(b.game), b.original);
-    EXPECT_TRUE(outcome.backup.empty());
+    EXPECT_EQ(whyNotSaved(outcome).starts_with("no backup, "), !c.copyInPlace) << whyNotSaved(outcome);
     b.calls = test_support::FaultyFileCalls{};
     if (fs::is_regular_file(b.folder)) fs::remove(b.folder);
     const std::vector<std::string> copies = b.copies();
     EXPECT_EQ(copies.size(), c.copyInPlace ? 1u : 0u);
     if (c.copyInPlace && !copies.empty()) {
       EXPECT_EQ(readFileBytes(b.folder / copies[0]), b.original);
+      EXPECT_EQ(outcome.backup, b.folder / copies[0]);
+    } else {
+      EXPECT_TRUE(outcome.backup.empty());
     }
     for (const std::string& name : b.names()) EXPECT_NE(name.substr(0, 8), ".v7edit-") << "temporary file left";
 
@@ -400,6 +407,164 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     EXPECT_EQ(b.copies().size(), 1u) << "a copy already in place is not made twice";
     EXPECT_EQ(readFileBytes(b.game), b.edited());
   }
+}
+
+// A disk where another program is at work during the copy: `during` runs before each
+// read of the game at or past `from` (the copy reads in pieces of 64 KiB).
+class BusyGame : public test_support::FaultyFileCalls {
+ public:
+  std::function<void()> during;
+  off_t from = 0;
+
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+    if (during && offset >= from && count > kPartyBytes) during();
+    return FaultyFileCalls::pread(fd, buffer, count, offset);
+  }
+};
+
+// Two bytes of the game written by another program, one each side of where the copy
+// has got to, with a later time: a copy made across that write would hold the old
+// byte at one offset and the new one at the other.
+void writeTwoBytes(const fs::path& game) {
+  Bytes bytes = readFileBytes(game);
+  bytes[10] ^= 0xFF;
+  bytes[100'000] ^= 0xFF;
+  const auto time = fs::last_write_time(game);
+  writeFileBytes(game, bytes);
+  fs::last_write_time(game, time + std::chrono::seconds(2));
+}
+
+// Each copy named is a state the game really had: the file as loaded, or as the other
+// program left it; never a mixture, and none when the game changes at every try.
+TEST(BackupStates, ACopyOfAGameThatChangedWhileItWasCopiedIsNeverNamed) {
+  struct Case {
+    const char* name;
+    int writes;  // how many copies the other program writes across
+    bool copyKept;
+  };
+  const Case cases[] = {
+      {"one write during the copy: copied again", 1, true},
+      {"a write during every copy: no copy, nothing saved", 99, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::TempDir temp{"busy"};
+    const fs::path game = temp.path() / "GAME1.DBS";
+    const Bytes original = patternedBytes(200'000 + kPartyBytes, 4);
+    writeFileBytes(game, original);
+    BusyGame disk;
+    PartyRecords records{};
+    SaveFile file = SaveFile::load(game, 4, records, disk);
+    file.keepBackups(true);
+    records[1].setWord(offset::kHitPoints, 321);
+    int writes = 0;
+    disk.from = 65'536;
+    disk.during = [&] {
+      if (writes++ < c.writes) writeTwoBytes(game);
+    };
+    const SaveOutcome outcome = file.saveAsChecked(records);
+    disk.during = nullptr;
+    EXPECT_FALSE(outcome.saved);
+    const std::vector<BackupCopy> copies = backupsOf(game);
+    if (c.copyKept) {
+      EXPECT_EQ(outcome.changedMeanwhile, DiskChange::kChanged) << "the second look asks";
+      ASSERT_EQ(copies.size(), 1u);
+      Bytes changed = original;
+      changed[10] ^= 0xFF;
+      changed[100'000] ^= 0xFF;
+      EXPECT_EQ(readFileBytes(game), changed);
+      EXPECT_EQ(readFileBytes(copies[0].path), changed) << "the game as the other program left it";
+    } else {
+      EXPECT_TRUE(outcome.backupFailed);
+      EXPECT_NE(outcome.problem.find("cannot keep a copy of \""), std::string::npos) << outcome.problem;
+      EXPECT_NE(outcome.problem.find("GAME1.DBS\": it changed while it was being copied"), std::string::npos)
+          << outcome.problem;
+      EXPECT_TRUE(copies.empty());
+      EXPECT_TRUE(outcome.backup.empty());
+    }
+    for (const auto& entry : fs::directory_iterator(temp.path() / "V7BACKUP")) {
+      EXPECT_NE(entry.path().extension(), ".tmp") << "temporary file left";
+    }
+  }
+}
+
+// Under the newest copy's name, something that is no copy of its own: a hard link to
+// the game (the save would change it), a symbolic link, a file with another name too.
+// None is listed, none stands in for a copy: a copy of the game is made.
+TEST(BackupStates, ALinkUnderACopysNameIsNoCopy) {
+  struct Case {
+    const char* name;
+    std::function<void(Backup&, const fs::path& newest)> put;
+  };
+  const Case cases[] = {
+      {"a hard link to the game", [](Backup& b, const fs::path& newest) { fs::create_hard_link(b.game, newest); }},
+      {"a symbolic link to a file of the game's bytes",
+       [](Backup& b, const fs::path& newest) {
+         writeFileBytes(b.temp.path() / "twin", b.original);
+         fs::create_symlink(b.temp.path() / "twin", newest);
+       }},
+      {"a hard link to a file of the game's bytes",
+       [](Backup& b, const fs::path& newest) {
+         writeFileBytes(b.temp.path() / "twin", b.original);
+         fs::create_hard_link(b.temp.path() / "twin", newest);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Backup b;
+    fs::create_directory(b.folder);
+    const fs::path newest = b.folder / backupNameFor("GAME1.DBS", "20991231-235959", 1);
+    c.put(b, newest);
+    EXPECT_TRUE(backupsOf(b.game).empty()) << "listed as a copy";
+    SaveFile file = b.load();
+    const SaveOutcome outcome = file.saveAsChecked(b.records);
+    ASSERT_TRUE(outcome.saved) << outcome.problem;
+    EXPECT_NE(outcome.backup, newest);
+    EXPECT_EQ(readFileBytes(outcome.backup), b.original) << "the game as it was before the save";
+    EXPECT_EQ(b.copies(), std::vector<std::string>{outcome.backup.filename().string()});
+    EXPECT_EQ(readFileBytes(b.game), b.edited());
+  }
+}
+
+// The temporary of a run killed during its copy is removed by the next copy; those of
+// runs still alive, and names that only look alike, stay.
+TEST(BackupStates, TheTemporariesOfRunsThatAreGoneAreRemoved) {
+  const pid_t gone = ::fork();
+  if (gone == 0) std::_Exit(0);
+  ASSERT_GT(gone, 0);
+  ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
+  Backup b;
+  fs::create_directory(b.folder);
+  const std::string left = ".v7edit-" + std::to_string(gone) + ".tmp";
+  const std::vector<std::string> kept = {".v7edit-1.tmp", ".v7edit-" + std::to_string(::getppid()) + ".tmp",
+                                         ".v7edit-x1.tmp", ".v7edit-" + std::to_string(gone) + ".tmp.old"};
+  for (const std::string& name : kept) writeFileBytes(b.folder / name, patternedBytes(10, 1));
+  writeFileBytes(b.folder / left, patternedBytes(10, 1));
+  SaveFile file = b.load();
+  const SaveOutcome outcome = file.saveAsChecked(b.records);
+  ASSERT_TRUE(outcome.saved) << outcome.problem;
+  std::vector<std::string> expected = kept;
+  expected.push_back(outcome.backup.filename().string());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(b.names(), expected);
+}
+
+// A V7BACKUP that is a symbolic link could put copies anywhere: refused, with the
+// reason, and nothing written there nor to the game.
+TEST(BackupStates, AFolderThatIsASymbolicLinkIsRefused) {
+  Backup b;
+  const fs::path elsewhere = b.temp.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::create_directory_symlink(elsewhere, b.folder);
+  SaveFile file = b.load();
+  const SaveOutcome outcome = file.saveAsChecked(b.records);
+  EXPECT_FALSE(outcome.saved);
+  EXPECT_TRUE(outcome.backupFailed);
+  EXPECT_NE(outcome.problem.find("cannot keep copies in \""), std::string::npos) << outcome.problem;
+  EXPECT_NE(outcome.problem.find("V7BACKUP\": it is a symbolic link"), std::string::npos) << outcome.problem;
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  EXPECT_EQ(readFileBytes(b.game), b.original);
+  EXPECT_THROW(backupsOf(b.game), console::FileError);
 }
 
 // The copy is no part of a save from a read-only file, which is refused as before, by

@@ -313,18 +313,20 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
   struct WriteCase {
     const char* name;
     std::function<void(const fs::path&)> change;
+    FileState file;
+    const char* says;
     DiskChange next;
   };
   const WriteCase writeCases[] = {
       {"a record byte, during the write", [&](const fs::path& game) { flipByte(game, kLeadingBytes + 300); },
-       DiskChange::kChanged},
+       FileState::kWrittenOver, "changed on disk while it was being saved", DiskChange::kChanged},
       // The same bytes at the same length, but in another file than the one written.
       {"the file replaced by a copy of itself, during the write",
        [](const fs::path& game) {
          fs::copy_file(game, game.string() + ".new");
          fs::rename(game.string() + ".new", game);
        },
-       DiskChange::kReplaced},
+       FileState::kNameMoved, "was replaced by another file while it was being saved", DiskChange::kReplaced},
   };
   for (const WriteCase& c : writeCases) {
     SCOPED_TRACE(c.name);
@@ -336,9 +338,64 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     disk.afterWrite = [&] { c.change(game); };
     const SaveOutcome outcome = file.saveAsChecked(records);
     EXPECT_FALSE(outcome.saved);
-    EXPECT_EQ(outcome.file, FileState::kWrittenOver);
-    EXPECT_NE(outcome.problem.find("changed on disk while it was being saved"), std::string::npos) << outcome.problem;
+    EXPECT_EQ(outcome.file, c.file);
+    EXPECT_NE(outcome.problem.find(c.says), std::string::npos) << outcome.problem;
     EXPECT_EQ(file.changeOnDisk(), c.next) << "the next check asks";
+  }
+}
+
+// A save that makes no copy checks the name, then writes through the open file: a name
+// given to another file in between (cp OTHER t && mv t GAME1.DBS), or taken away, is
+// seen after the write. Not saved then: the edits stay unsaved, the file now at the
+// name is untouched, and the next save asks (or refuses) as for any change.
+TEST(ChangesDuringASave, ANameGivenToAnotherFileDuringTheWriteIsNoSave) {
+  struct Case {
+    const char* name;
+    bool backups;  // a later save of the run, or --no-backup: no copy either way
+    std::function<void(Party&)> change;
+    const char* says;
+    app::SaveCheck::Answer next;
+  };
+  const Bytes other = patternedBytes(kLeadingBytes + kPartyBytes, 77);
+  const auto replace = [&other](Party& p) {
+    writeFileBytes(p.temp.path() / "t", other);
+    fs::rename(p.temp.path() / "t", p.game1);
+  };
+  const Case cases[] = {
+      {"replaced, with --no-backup", false, replace, "GAME1.DBS\" was replaced by another file while it was being saved",
+       app::SaveCheck::Answer::kNeedsConsent},
+      {"replaced, at a later save of the run", true, replace,
+       "GAME1.DBS\" was replaced by another file while it was being saved", app::SaveCheck::Answer::kNeedsConsent},
+      {"renamed away", false, [](Party& p) { fs::rename(p.game1, p.temp.path() / "elsewhere"); },
+       "GAME1.DBS\" was removed or renamed while it was being saved", app::SaveCheck::Answer::kRefused},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BusyDisk disk;
+    Party p(c.backups);
+    p.state.fileCalls = &disk;
+    app::loadCharacters(p.state);
+    p.state.party.records = p.edited;
+    if (c.backups) {
+      // The run's copy is made at the first save; the second makes none.
+      ASSERT_TRUE(app::saveAsChecked(p.state, app::checkSave(p.state)).saved);
+      p.state.party.records[2].setWord(offset::kHitPoints, 55);
+    }
+    disk.afterWrite = [&] { c.change(p); };
+    const data::PartyRecords edits = p.state.party.records;
+    const app::SaveCheck check = app::checkSave(p.state);
+    ASSERT_EQ(check.answer, app::SaveCheck::Answer::kReady);
+    const SaveOutcome outcome = app::saveAsChecked(p.state, check);
+    EXPECT_FALSE(outcome.saved);
+    EXPECT_FALSE(outcome.backupFailed);
+    EXPECT_NE(outcome.problem.find(c.says), std::string::npos) << outcome.problem;
+    EXPECT_EQ(outcome.file, FileState::kNameMoved);
+    EXPECT_EQ(p.state.party.records, edits);
+    EXPECT_TRUE(app::hasUnsavedChanges(p.state)) << "the unsaved mark stays";
+    if (fs::exists(p.game1)) {
+      EXPECT_EQ(readFileBytes(p.game1), other) << "the file now at the name is untouched";
+    }
+    EXPECT_EQ(app::checkSave(p.state).answer, c.next);
   }
 }
 

@@ -197,7 +197,9 @@ TEST_F(SheetLoopTest, SaveAndExitWritesOnlyTheEditedBytes) {
   const app::ProgramEnd end = runToEnd();
   const auto copies = data::backupsOf(dir / "GAME1.DBS");
   ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(end.message, "Saved, Now Exiting (backup: V7BACKUP/" + copies[0].path.filename().string() + ")");
+  // The game was named by its full path, and so is its copy.
+  EXPECT_EQ(end.message,
+            "Saved, Now Exiting (backup: " + dir.string() + "/V7BACKUP/" + copies[0].path.filename().string() + ")");
   EXPECT_EQ(test_support::readFileBytes(copies[0].path), original);
   const auto after = fileBytes();
   ASSERT_EQ(after.size(), original.size());
@@ -242,7 +244,8 @@ TEST(SaveAndExit, NamesTheCopyWithControlCharactersEscaped) {
     runSheet(con, state);
     ADD_FAILURE() << "the program did not end";
   } catch (const app::ProgramEnd& end) {
-    EXPECT_EQ(end.message.find("Saved, Now Exiting (backup: V7BACKUP/GAME\\x1B1.DBS."), 0u) << end.message;
+    const std::string start = "Saved, Now Exiting (backup: " + temp.path().string() + "/V7BACKUP/GAME\\x1B1.DBS.";
+    EXPECT_EQ(end.message.find(start), 0u) << end.message;
     EXPECT_EQ(end.message.find('?'), std::string::npos) << end.message;
   }
 }
