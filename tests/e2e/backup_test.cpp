@@ -60,6 +60,37 @@ TEST(Backup, ExitNamesTheCopyWhichHoldsTheFileAsLoaded) {
   }
 }
 
+// Run from the folder above the game's, S and X name the copy as it is reached from
+// there, and so does --backups: a cp of the name given puts the copy back.
+TEST(Backup, FromAnotherDirectoryTheCopyIsNamedAsReachableFromThere) {
+  SampleGame game;
+  const fs::path from = game.dir().parent_path();
+  const std::string folder = game.dir().filename().string();
+  const fs::path file = game.gameFile(0);
+  const auto original = readFileBytes(file);
+  TerminalSession session(editorOptions(from, {folder + "/GAME1.DBS"}));
+  editAndOpenTheMenu(session);
+  session.send("S");
+  ASSERT_TRUE(session.waitForRow(5, "Saved, Hit a key")) << session.dump();
+  const auto copies = copiesOf(file);
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string named = folder + "/V7BACKUP/" + copies[0].path.filename().string();
+  EXPECT_EQ(session.trimmedRow(6), "(backup: " + named + ")") << session.dump();
+  EXPECT_EQ(readFileBytes(from / named), original);
+  session.send(" ");
+  ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+  session.send("\x1b");
+  ASSERT_TRUE(session.waitForRow(1, std::string(kSaveMenu[0]))) << session.dump();
+  session.send("X");
+  ASSERT_TRUE(session.waitForExit().has_value()) << session.dump();
+  EXPECT_TRUE(aRowReads(session, "Saved, Now Exiting (backup: " + named + ")")) << session.dump();
+
+  const CommandRun listed = runCommandLine(from, "--backups " + folder + "/GAME1.DBS");
+  EXPECT_EQ(listed.status, 0);
+  const std::string second = listed.out.substr(listed.out.find('\n') + 1);
+  EXPECT_EQ(second.rfind(named + "  ", 0), 0u) << listed.out;
+}
+
 // Edit and save; the game then saves (bytes before the records change); edit and save
 // again: the second save goes through, and both the file before the first edit and the
 // file as the second session found it are kept.
@@ -200,6 +231,37 @@ TEST(Backup, TheChooserListsNoFolderAndBakOnlyAmongAllFiles) {
   })) << session.dump();
   session.send("\x1b");
   EXPECT_TRUE(waitForSheet(session, 1)) << session.dump();
+}
+
+// --backups of a game that is not there fails, with the reason, whether or not copies
+// of that name are kept (those are listed: they are what a lost game is put back from).
+TEST(Backup, TheBackupsCommandOfAGameThatIsNotThereFails) {
+  SampleGame game;
+  fs::create_directory(game.dir() / "V7BACKUP");
+  writeFileBytes(game.dir() / "V7BACKUP/GONE.DBS.20261221-003015", readFileBytes(game.gameFile(0)));
+  struct Case {
+    const char* game;
+    int status;
+    const char* listStarts;
+    const char* error;  // in what goes to stderr; empty: nothing goes there
+  };
+  const Case cases[] = {
+      {"GAME1.DBS", 0, "No copies of GAME1.DBS in V7BACKUP.\n", ""},
+      {"NOPE.DBS", 1, "No copies of NOPE.DBS in V7BACKUP.\n", "\"NOPE.DBS\": No such file or directory"},
+      {"GONE.DBS", 1, "Copies of GONE.DBS in V7BACKUP, oldest first:\nV7BACKUP/GONE.DBS.20261221-003015  ",
+       "\"GONE.DBS\": No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.game);
+    const CommandRun run = runCommandLine(game.dir(), std::string("--backups ") + c.game);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out.rfind(c.listStarts, 0), 0u) << run.out;
+    if (*c.error == '\0') {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_NE(run.err.find(c.error), std::string::npos) << run.err;
+    }
+  }
 }
 
 // --backups lists the copies oldest first, with their time, size and how far their

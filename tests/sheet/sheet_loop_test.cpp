@@ -137,27 +137,71 @@ TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
   EXPECT_NE(shownRow(25).find("SHORT.DBS"), std::string::npos) << shownRow(25);
 }
 
-TEST_F(SheetLoopTest, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
-  // Opened by its short name in its directory, so that the title line has room for a path.
-  const fs::path previous = fs::current_path();
-  fs::current_path(dir);  // a save path lies within the current directory
-  state.savedGame.savePath = dir.string();
-  state.savedGame.saveFileName = "GAME1.DBS";
-  app::loadCharacters(state);
+// The sheet's loop run in dir, the game loaded from there by its short name, so that
+// the title line has room for a path and a save path lies within the current directory.
+class SheetLoopInItsDirectory : public SheetLoopTest {
+ protected:
+  void SetUp() override {
+    SheetLoopTest::SetUp();
+    fs::current_path(dir);
+    state.savedGame.saveFileName = "GAME1.DBS";
+    app::loadCharacters(state);
+  }
+  void TearDown() override { fs::current_path(previous); }
 
-  keys.type("N").typeLine("elsewhere");
-  run();
-  EXPECT_EQ(state.savedGame.savePath, "elsewhere");
+  const fs::path previous = fs::current_path();
+};
+
+TEST_F(SheetLoopInItsDirectory, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
+  // The bottom row says where saves go whenever the path changes, and only then.
+  struct Step {
+    const char* keys;
+    const char* path;
+    const char* bottomRow;
+  };
+  const Step steps[] = {
+      {"Nelsewhere\r", "elsewhere", "Saves still go to GAME1.DBS until # or F loads from elsewhere"},
+      {"Nother\x1b", "elsewhere", ""},  // Esc keeps the path
+      {"Nelsewhere\r", "elsewhere", ""},
+      {"N\r", "", "Saves still go to GAME1.DBS until # or F loads from the current directory"},
+      {"Nelsewhere\r", "elsewhere", "Saves still go to GAME1.DBS until # or F loads from elsewhere"},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.keys);
+    keys.type(step.keys);
+    run();
+    EXPECT_EQ(state.savedGame.savePath, step.path);
+    std::string bottom = shownRow(25);
+    bottom.erase(bottom.find_last_not_of(' ') + 1);
+    EXPECT_EQ(bottom, step.bottomRow);
+  }
   EXPECT_EQ(shownRow(1).substr(49, 14), "Path:elsewhere");
-  keys.type("Nother\x1b");
-  run();
-  EXPECT_EQ(state.savedGame.savePath, "elsewhere") << "Esc keeps the path";
 
   keys.type("H").typeLine("77").type("\x1bS");
   run();
   const auto after = fileBytes();
   EXPECT_EQ(after[state.savedGame.recordsOffset() + data::offset::kHitPoints], 77);
-  fs::current_path(previous);
+}
+
+// A save path that names no directory the party can be loaded from is told by its
+// reason: a folder that is missing is not one outside the current directory.
+TEST_F(SheetLoopInItsDirectory, APathThatCannotBeLoadedFromSaysWhy) {
+  struct Case {
+    const char* path;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"NOSUCH", "Party size kept: cannot open \"NOSUCH/GAME1.DBS\": No such file or directory"},
+      {"GAME1.DBS", "Party size kept: cannot open \"GAME1.DBS/GAME1.DBS\": Not a directory"},
+      {"..", "Party size kept: cannot open \"../GAME1.DBS\": outside the current directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    keys.type("N").typeLine(c.path).type("#").typeLine("4");
+    run();
+    EXPECT_EQ(shownRow(25).substr(0, std::string(c.reason).size()), c.reason) << shownRow(25);
+    EXPECT_EQ(state.savedGame.saveFile->path(), "GAME1.DBS") << "the game loaded before stays open";
+  }
 }
 
 TEST_F(SheetLoopTest, SaveMenuChoices) {
