@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -397,6 +398,50 @@ TEST(ChangesDuringASave, ANameGivenToAnotherFileDuringTheWriteIsNoSave) {
     }
     EXPECT_EQ(app::checkSave(p.state).answer, c.next);
   }
+}
+
+// A disk where the file cannot be examined right after the party is written, once.
+class BlindAfterTheWrite : public test_support::FaultyFileCalls {
+ public:
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    if (count == kPartyBytes) blind_ = true;
+    return FaultyFileCalls::pwrite(fd, buffer, count, offset);
+  }
+  int fstat(int fd, struct stat* info) override {
+    if (std::exchange(blind_, false)) {
+      errno = EIO;
+      return -1;
+    }
+    return FaultyFileCalls::fstat(fd, info);
+  }
+
+ private:
+  bool blind_ = false;
+};
+
+// Written over with consent, a file put in the game's place is the file loaded from then
+// on, even when it could not be examined after that write: the next save goes into it
+// and is said as saved, not as a name given to another file.
+TEST(ChangesDuringASave, AfterWritingOverAFilePutInTheGamesPlaceTheNextSaveGoesIntoIt) {
+  test_support::TempDir temp{"blind"};
+  const fs::path game = temp.path() / "GAME1.DBS";
+  writeFileBytes(game, patternedBytes(kLeadingBytes + kPartyBytes, 3));
+  BlindAfterTheWrite disk;
+  PartyRecords records{};
+  SaveFile file = SaveFile::load(game, 4, records, disk);
+  const Bytes other = patternedBytes(kLeadingBytes + kPartyBytes, 77);
+  writeFileBytes(temp.path() / "t", other);
+  fs::rename(temp.path() / "t", game);
+  ASSERT_EQ(file.changeOnDisk(), DiskChange::kReplaced);
+  records[0].setWord(offset::kHitPoints, 500);
+  ASSERT_TRUE(file.saveOver(records).saved);
+  EXPECT_EQ(file.changeOnDisk(), DiskChange::kNone);
+  records[0].setWord(offset::kHitPoints, 600);
+  const SaveOutcome outcome = file.saveAsChecked(records);
+  EXPECT_TRUE(outcome.saved) << outcome.problem;
+  const Bytes after = readFileBytes(game);
+  EXPECT_EQ(after[kLeadingBytes + offset::kHitPoints] | (after[kLeadingBytes + offset::kHitPoints + 1] << 8), 600);
+  EXPECT_TRUE(std::equal(other.begin(), other.begin() + kLeadingBytes, after.begin())) << "the bytes before the party";
 }
 
 }  // namespace
