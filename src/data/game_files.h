@@ -9,15 +9,15 @@
 
 namespace data {
 
+// The game's item database, read for the item names and properties.
+inline constexpr std::string_view kScenarioFileName = "SCENARIO.DBS";
+
 // The game's own data files that share the saved games' extension, upper case.
 inline constexpr std::array<std::string_view, 5> kGameDataFileNames = {
-    "MSG.DBS", "ORIG.DBS", "SCENARIO.DBS", "NEWGAME.DBS", "PCFILE.DBS"};
+    "MSG.DBS", "ORIG.DBS", kScenarioFileName, "NEWGAME.DBS", "PCFILE.DBS"};
 
 // The editor's own database of ready-made item slots.
 inline constexpr std::string_view kExtraDbFileName = "ItemOthr.DB";
-
-// The game's item database, read for the item names and properties.
-inline constexpr std::string_view kScenarioFileName = "SCENARIO.DBS";
 
 // The name upper-cased is one of kGameDataFileNames.
 bool isGameDataFileName(std::string_view fileName);
