@@ -7,7 +7,9 @@
 #include <string>
 
 #include "app/party_report.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_calls.h"
+#include "console/file_error.h"
 #include "console/text_escape.h"
 #include "data/save_backup.h"
 

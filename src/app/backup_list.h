@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 
 namespace app {
 

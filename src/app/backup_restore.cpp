@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/party_report.h"
+#include "console/dos_names.h"
 #include "console/text_escape.h"
 #include "data/copy_put_back.h"
 #include "data/game_files.h"

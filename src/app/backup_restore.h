@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/party_write.h"
-#include "console/files.h"
+#include "console/file_calls.h"
 
 namespace app {
 

@@ -7,7 +7,9 @@
 
 #include "app/party_report.h"
 #include "console/console.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_calls.h"
+#include "console/file_error.h"
 #include "console/text_escape.h"
 
 namespace app {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/party_write.h"
-#include "console/files.h"
+#include "console/file_calls.h"
 #include "data/save_file.h"
 
 namespace app {

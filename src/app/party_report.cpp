@@ -12,7 +12,8 @@
 #include <nlohmann/json.hpp>
 
 #include "console/code_page_437.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_calls.h"
 #include "console/text_escape.h"
 #include "data/game_files.h"
 #include "data/save_file.h"

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 #include "data/character_record.h"
 #include "data/item_database.h"
 

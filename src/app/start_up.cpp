@@ -7,7 +7,9 @@
 #include <system_error>
 
 #include "chooser/file_chooser.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_calls.h"
+#include "console/file_error.h"
 #include "data/game_files.h"
 #include "sheet/sheet_loop.h"
 

@@ -6,7 +6,7 @@
 
 #include "console/bottom_rows.h"
 #include "console/code_page_437.h"
-#include "console/files.h"
+#include "console/file_error.h"
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
 #include "console/yes_no_question.h"

@@ -9,7 +9,8 @@
 
 #include "chooser/file_chooser.h"
 #include "console/code_page_437.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_calls.h"
 
 namespace chooser {
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "console/directory_search.h"
-#include "console/files.h"
+#include "console/file_calls.h"
 #include "data/game_files.h"
 #include "state/editor_state.h"
 

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/file_error.h"
 
 namespace console {
 
@@ -65,10 +66,8 @@ bool matchesWildcard(std::string_view name, std::string_view mask) {
 
 namespace {
 
-bool missingDirectory(int error) { return error == ENOENT || error == ENOTDIR; }
-
 [[noreturn]] void failToList(const fs::path& directory, int error) {
-  throw FileError("cannot list the directory " + quoted(directory) + ": " + std::strerror(error));
+  throwFileError(directory, "cannot list the directory", error);
 }
 
 // Closed on every way out of the search.
@@ -86,8 +85,8 @@ struct OpenDirectory {
 bool isRegularFile(const fs::path& directory, const std::string& name, FileCalls& calls) {
   struct stat info {};
   if (calls.stat((directory / name).c_str(), &info) == 0) return S_ISREG(info.st_mode);
-  if (missingDirectory(errno) || errno == ELOOP) return false;
-  throw FileError("cannot examine " + quoted(directory / name) + ": " + std::strerror(errno));
+  if (isMissing(errno) || errno == ELOOP) return false;
+  throwFileError(directory / name, "cannot examine", errno);
 }
 
 }  // namespace
@@ -96,7 +95,7 @@ std::vector<FoundFile> findFiles(const fs::path& directory, std::string_view mas
   const fs::path searched = directory.empty() ? fs::path(".") : directory;
   DIR* handle = calls.opendir(searched.c_str());
   if (handle == nullptr) {
-    if (missingDirectory(errno)) return {};
+    if (isMissing(errno)) return {};
     failToList(searched, errno);
   }
   const OpenDirectory open(calls, handle);

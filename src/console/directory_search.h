@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 
 namespace console {
 

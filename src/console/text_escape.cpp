@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "console/files.h"
+#include "console/file_error.h"
 
 namespace console {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 
 namespace data {
 

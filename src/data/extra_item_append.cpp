@@ -2,8 +2,11 @@
 // loader reads the same line back as one record.
 #include "data/extra_item_append.h"
 
-#include "console/files.h"
+#include "console/binary_file.h"
+#include "console/dos_names.h"
+#include "console/field_reader.h"
 #include "console/number_format.h"
+#include "console/text_file.h"
 
 namespace data {
 

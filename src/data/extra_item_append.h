@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 #include "data/extra_item_database.h"
 
 namespace data {

@@ -5,7 +5,9 @@
 #include <sstream>
 #include <vector>
 
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/field_reader.h"
+#include "console/text_file.h"
 
 namespace data {
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 #include "data/character_record.h"
 #include "data/item_database.h"
 

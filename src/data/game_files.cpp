@@ -7,7 +7,7 @@
 #include <system_error>
 
 #include "console/console.h"
-#include "console/files.h"
+#include "console/dos_names.h"
 
 namespace data {
 

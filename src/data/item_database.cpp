@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "console/binary_file.h"
 #include "console/code_page_437.h"
 
 namespace data {

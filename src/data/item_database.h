@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 
 namespace data {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "console/files.h"
+#include "console/binary_file.h"
 
 namespace data {
 

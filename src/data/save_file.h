@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
+#include "console/binary_file.h"
 #include "data/character_record.h"
 #include "data/save_backup.h"
 

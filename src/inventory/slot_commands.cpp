@@ -5,7 +5,7 @@
 #include <string>
 
 #include "console/code_page_437.h"
-#include "console/files.h"
+#include "console/file_error.h"
 #include "console/number_format.h"
 #include "console/row_prompt.h"
 #include "data/extra_item_append.h"

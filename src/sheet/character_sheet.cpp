@@ -7,7 +7,6 @@
 #include <string>
 
 #include "console/code_page_437.h"
-#include "console/files.h"
 #include "console/number_format.h"
 #include "state/save_service.h"
 #include "state/version.h"

@@ -6,7 +6,7 @@
 
 #include "chooser/file_chooser.h"
 #include "console/code_page_437.h"
-#include "console/files.h"
+#include "console/file_error.h"
 #include "console/row_prompt.h"
 #include "help/help_pages.h"
 #include "inventory/inventory_editor.h"

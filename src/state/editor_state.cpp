@@ -8,7 +8,8 @@
 
 #include "console/code_page_437.h"
 #include "console/console.h"
-#include "console/files.h"
+#include "console/dos_names.h"
+#include "console/file_error.h"
 #include "data/game_files.h"
 
 namespace app {

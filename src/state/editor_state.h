@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 #include "console/list_window.h"
 #include "data/character_record.h"
 #include "data/extra_item_database.h"

@@ -2,7 +2,7 @@
 // to the write, so nothing examines the file twice in a row for nothing.
 #include "state/save_service.h"
 
-#include "console/files.h"
+#include "console/file_error.h"
 
 namespace app {
 

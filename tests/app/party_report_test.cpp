@@ -9,7 +9,7 @@
 
 #include "console/code_page_437.h"
 #include "console/faulty_file_calls.h"
-#include "console/files.h"
+#include "console/file_error.h"
 #include "sample_game.h"
 #include "state/tables.h"
 #include "support/temp_dir.h"

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/files.h"
+#include "console/faulty_file_calls.h"
+#include "console/file_error.h"
 #include "console/scripted_backend.h"
 #include "sample_game.h"
-#include "console/faulty_file_calls.h"
 #include "state/save_service.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_calls.h"
 
 namespace test_support {
 

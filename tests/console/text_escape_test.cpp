@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_error.h"
 #include "support/code_page_437_characters.h"
 
 namespace console {

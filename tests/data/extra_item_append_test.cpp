@@ -8,7 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "console/files.h"
+#include "console/file_error.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/faulty_file_calls.h"
+#include "console/file_error.h"
 #include "data/extra_item_append.h"
 #include "data/extra_item_database.h"
 #include "data/item_database.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "console/files.h"
+#include "console/file_error.h"
 #include "data/item_database.h"
 #include "data/save_file.h"
 

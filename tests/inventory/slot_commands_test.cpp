@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include "console/code_page_437.h"
-#include "console/files.h"
 #include "inventory/inventory_fixture.h"
 #include "inventory/slot_image.h"
 #include "support/file_bytes.h"
