@@ -5,6 +5,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <utility>
 
@@ -17,7 +18,6 @@ InputMatch matchKeySequence(const std::vector<KeySequence>& sequences, std::stri
   std::size_t longest = 0;
   for (const KeySequence& sequence : sequences) {
     const std::string_view bytes = sequence.bytes;
-    if (bytes.empty()) continue;
     if (moreMayCome && bytes.size() > pending.size() && bytes.starts_with(pending)) {
       return {InputMatch::Kind::kIncomplete, 0, pending.size()};
     }
@@ -51,18 +51,28 @@ std::optional<TerminalInputItem> TerminalInput::next() {
 }
 
 bool TerminalInput::readWithin(int milliseconds) {
+  // A signal (a resize, say) does not end the wait: the rest of a key sequence that
+  // comes after it would be taken for Esc and letters.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   pollfd terminal{fd_, POLLIN, 0};
-  const int ready = ::poll(&terminal, 1, milliseconds);
-  if (ready == 0 || (ready < 0 && errno == EINTR)) return false;  // nothing within the time, or a signal
+  int ready = 0;
+  do {
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    ready = ::poll(&terminal, 1, static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0)));
+  } while (ready < 0 && errno == EINTR);
+  if (ready == 0) return false;  // nothing within the time
   if (ready < 0) throw InputClosed();
   char bytes[256];
-  const ssize_t got = ::read(fd_, bytes, sizeof bytes);
+  ssize_t got = 0;
+  do {
+    got = ::read(fd_, bytes, sizeof bytes);
+  } while (got < 0 && errno == EINTR);
   if (got > 0) {
     pending_.append(bytes, static_cast<std::size_t>(got));
     return true;
   }
-  // Non-blocking input (another program on the terminal may have set that) or a signal.
-  if (got < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) return false;
+  // Non-blocking input: another program on the terminal may have set that.
+  if (got < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) return false;
   throw InputClosed();  // end of input or a terminal that is gone
 }
 

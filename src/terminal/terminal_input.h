@@ -54,8 +54,7 @@ class TerminalInput {
   // rest of a sequence; empty when nothing is waiting. Throws InputClosed at the end
   // of the input (the terminal hung up).
   std::optional<TerminalInputItem> next();
-  // Takes in what is waiting, if anything; after a signal, nothing. Throws InputClosed
-  // at the end of the input.
+  // Takes in what is waiting, if anything. Throws InputClosed at the end of the input.
   void readWaiting() { readWithin(0); }
 
  private:

@@ -2,7 +2,11 @@
 // wait for the rest of one cut short, over a pipe in place of the terminal.
 #include "terminal/terminal_input.h"
 
+#include <pthread.h>
+#include <sys/time.h>
 #include <unistd.h>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +30,7 @@ constexpr int kBackspace = 5;
 
 const std::vector<KeySequence> kSequences = {
     {"\x1bOA", kUp}, {"\x1bOB", kDown}, {"\x1b[1", kShort}, {"\x1b[1~", kLong}, {"\x7f", kBackspace}, {"", 99},
+    {"\x1bOA", 98},  // the same bytes again: the first key named for them is the one
 };
 
 TEST(KeySequences, TheLongestSequenceAtTheFrontIsOneKey) {
@@ -128,6 +133,39 @@ TEST(TerminalInputReader, WaitsForTheRestOfASequenceOnlyAWhile) {
     EXPECT_EQ(input.next(), byte('O'));
     EXPECT_EQ(input.next(), std::nullopt);
   }
+}
+
+extern "C" void noteAlarm(int) {}
+
+// A signal in the middle of the wait (a resize while an arrow key's bytes arrive) does
+// not take the sequence apart.
+TEST(TerminalInputReader, ASignalDuringTheWaitForTheRestKeepsWaiting) {
+  struct sigaction alarm {};
+  alarm.sa_handler = noteAlarm;  // no SA_RESTART: poll is interrupted
+  sigemptyset(&alarm.sa_mask);
+  struct sigaction previous {};
+  ASSERT_EQ(sigaction(SIGALRM, &alarm, &previous), 0);
+  Pipe pipe;
+  TerminalInput input(pipe.ends[0], kSequences, 5s);
+  pipe.send("\x1bO");
+  // The signal goes to the reading thread: the other one is started with it blocked.
+  sigset_t alarmOnly;
+  sigemptyset(&alarmOnly);
+  sigaddset(&alarmOnly, SIGALRM);
+  sigset_t mask;
+  pthread_sigmask(SIG_BLOCK, &alarmOnly, &mask);
+  std::thread rest([&] {
+    std::this_thread::sleep_for(100ms);
+    pipe.send("A");
+  });
+  pthread_sigmask(SIG_SETMASK, &mask, nullptr);
+  itimerval soon{};
+  soon.it_value.tv_usec = 10'000;
+  ASSERT_EQ(setitimer(ITIMER_REAL, &soon, nullptr), 0);
+  const auto item = input.next();
+  rest.join();
+  sigaction(SIGALRM, &previous, nullptr);
+  EXPECT_EQ(item, key(kUp));
 }
 
 TEST(TerminalInputReader, TheEndOfTheInputClosesIt) {
