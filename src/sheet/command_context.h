@@ -2,6 +2,8 @@
 // commands and menus of the sheet, one character's record for the editing menus.
 #pragma once
 
+#include <string>
+
 #include "console/console.h"
 #include "data/character_record.h"
 #include "state/editor_state.h"
@@ -16,6 +18,7 @@ struct SheetContext {
 struct RecordContext {
   console::Console& console;
   data::CharacterRecord& record;
+  std::string refused{};  // what a prompt of the menu refused, for the sheet's bottom row
 };
 
 }  // namespace sheet

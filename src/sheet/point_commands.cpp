@@ -1,5 +1,5 @@
 // Hit-point, attribute and spell-point commands: prompt on the bottom rows, check the
-// range, write the record in memory. Out-of-range values are dropped without a word.
+// range, write the record in memory. A value out of range changes nothing and is said.
 #include "sheet/point_commands.h"
 
 #include <algorithm>
@@ -11,6 +11,7 @@
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
 #include "data/field_ranges.h"
+#include "sheet/refused_number.h"
 
 namespace sheet {
 
@@ -49,6 +50,9 @@ std::optional<std::int16_t> askOnRow(console::Console& console, int row, std::st
   return console::askNumberOnRow(console, row, std::string(prefix) + std::string(label));
 }
 
+constexpr std::array<std::string_view, data::kRealmCount> kRealmNames = {"Fire", "Water", "Air",
+                                                                        "Earth", "Eye", "Cross"};
+
 // The number prompt of each realm, in record order.
 constexpr std::array<std::string_view, data::kRealmCount> kRealmPrompts = {
     "Input Number for Fire [-1=abort]:",  "Input Number for Water [-1=abort]:",
@@ -61,7 +65,12 @@ template <Realm realm>
 console::Next askRealm(RecordContext& c, console::KeyCode) {
   c.console.clearBottomRows(2);
   const auto value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
-  if (!value || !range::kSpellPoints.holds(*value)) return console::Next::kLeave;
+  if (!value || *value == -1) return console::Next::kLeave;  // the prompt's own way out
+  if (!range::kSpellPoints.holds(*value)) {
+    c.refused = refusedNumber(*value, range::kSpellPoints,
+                              std::string(kRealmNames[static_cast<int>(realm)]) + " spell points");
+    return console::Next::kLeave;
+  }
   c.record.setWord(CharacterRecord::maxSpellOffset(realm), *value);
   c.record.setWord(CharacterRecord::currentSpellOffset(realm), c.record.maxSpellPoints(realm));
   return console::Next::kLeave;
@@ -100,38 +109,47 @@ const AttributeCommand& commandFor(Attribute attribute) {
 
 }  // namespace
 
-void editHitPoints(console::Console& console, CharacterRecord& record) {
+std::string editHitPoints(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
   const auto value = askOnRow(console, kNumber, kNumberPrefix, "Hit Points:");
-  if (!value || !range::kHitPoints.holds(*value)) return;
+  if (!value) return {};
+  if (!range::kHitPoints.holds(*value)) return refusedNumber(*value, range::kHitPoints, "hit points");
   record.setWord(data::offset::kHitPoints, *value);
   record.setWord(data::offset::kMaxHitPoints, *value);
+  return {};
 }
 
-void editAttribute(console::Console& console, CharacterRecord& record, Attribute attribute) {
+std::string editAttribute(console::Console& console, CharacterRecord& record, Attribute attribute) {
   const AttributeCommand& command = commandFor(attribute);
   console.clearBottomRows(3);
   const auto value = askOnRow(console, kNumber, command.prefix, command.label);
-  if (!value || !range::kAttribute.holds(*value)) return;
+  if (!value) return {};
+  if (!range::kAttribute.holds(*value)) {
+    return refusedNumber(*value, range::kAttribute, command.label.substr(0, command.label.size() - 1));
+  }
   record.setByte(CharacterRecord::attributeOffset(attribute), static_cast<std::uint8_t>(*value));
+  return {};
 }
 
-void maxOutAttributes(console::Console& console, CharacterRecord& record) {
+std::string maxOutAttributes(console::Console& console, CharacterRecord& record) {
   console.clearBottomRows(3);
   const auto value = askOnRow(console, kNumber, "Max Stats Out to:");
-  if (!value || !range::kAttribute.holds(*value)) return;
+  if (!value) return {};
+  if (!range::kAttribute.holds(*value)) return refusedNumber(*value, range::kAttribute, "attributes");
   for (const AttributeCommand& command : kAttributeCommands) {
     record.setByte(CharacterRecord::attributeOffset(command.attribute),
                    static_cast<std::uint8_t>(*value));
   }
+  return {};
 }
 
 std::span<const console::KeyBinding<RecordContext>> realmQuestionKeys() { return kRealmKeys; }
 
-void editSpellPoints(console::Console& console, CharacterRecord& record) {
+std::string editSpellPoints(console::Console& console, CharacterRecord& record) {
   RecordContext context{console, record};
   console::runScreen(console, realmQuestionKeys(), context, {drawRealmQuestion},
                      console::KeyRead::kUpperCaseChar);
+  return context.refused;
 }
 
 }  // namespace sheet

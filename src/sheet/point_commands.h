@@ -3,6 +3,7 @@
 #pragma once
 
 #include <span>
+#include <string>
 
 #include "console/console.h"
 #include "console/key_table.h"
@@ -11,20 +12,23 @@
 
 namespace sheet {
 
+// Each command gives back what it refused, for the sheet's bottom row: empty when it
+// stored the value or the user left the prompt with Esc, Enter alone or its -1.
+
 // Asks for a value of 1 or more and stores it as current and maximum hit points.
-void editHitPoints(console::Console& console, data::CharacterRecord& record);
+std::string editHitPoints(console::Console& console, data::CharacterRecord& record);
 
 // Asks for a value of 1 to 255 and stores it as the attribute's byte.
-void editAttribute(console::Console& console, data::CharacterRecord& record,
-                   data::Attribute attribute);
+std::string editAttribute(console::Console& console, data::CharacterRecord& record,
+                          data::Attribute attribute);
 
 // Asks for a value of 1 to 255 and stores it into all eight attribute bytes.
-void maxOutAttributes(console::Console& console, data::CharacterRecord& record);
+std::string maxOutAttributes(console::Console& console, data::CharacterRecord& record);
 
 // Asks which realm, then for a value of 0 or more, stored as that realm's maximum and
 // current spell points. A key that names no realm returns at once; the second half of
 // an extended key stays unread for the caller.
-void editSpellPoints(console::Console& console, data::CharacterRecord& record);
+std::string editSpellPoints(console::Console& console, data::CharacterRecord& record);
 
 // The keys of the realm question, by upper-cased character.
 std::span<const console::KeyBinding<RecordContext>> realmQuestionKeys();

@@ -8,10 +8,12 @@
 #include "console/code_page_437.h"
 #include "console/file_error.h"
 #include "console/row_prompt.h"
+#include "data/field_ranges.h"
 #include "help/help_pages.h"
 #include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
 #include "sheet/point_commands.h"
+#include "sheet/refused_number.h"
 #include "sheet/rename_command.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/skill_editor.h"
@@ -41,6 +43,8 @@ Next setSavePath(SheetContext& c, KeyCode) {
   return Next::kEverything;
 }
 
+constexpr data::FieldRange kPartySizes{1, data::kMaxPartySize};
+
 // A new party size reloads every record from the file, once the user agrees to lose
 // the unsaved changes; a size the record table cannot hold, or a file too short for
 // it, changes nothing.
@@ -48,11 +52,15 @@ Next setPartySize(SheetContext& c, KeyCode) {
   EditorState& state = c.state;
   c.con.clearBottomRows(3);
   c.con.locate(console::prompt_row::kQuestion, 1);
-  const std::int16_t size = c.con.promptNumber("Enter New Number of Characters").value_or(0);
-  if (size < 1 || size > data::kMaxPartySize) return Next::kEverything;
+  const auto size = c.con.promptNumber("Enter New Number of Characters");
+  if (!size) return Next::kEverything;
+  if (!kPartySizes.holds(*size)) {
+    state.notice = refusedNumber(*size, kPartySizes, "party size");
+    return Next::kEverything;
+  }
   if (!chooser::agreesToLoseUnsavedChanges(c.con, state)) return Next::kEverything;
   try {
-    app::loadGame(state, state.savedGame.saveFileSpelling(), size);
+    app::loadGame(state, state.savedGame.saveFileSpelling(), *size);
   } catch (const console::FileError& error) {
     state.notice = std::string("Party size kept: ") + error.what();
   }
@@ -76,28 +84,28 @@ Next editInventory(SheetContext& c, KeyCode) {
 }
 
 Next spellPoints(SheetContext& c, KeyCode) {
-  editSpellPoints(c.con, c.state.party.current());
+  c.state.notice = editSpellPoints(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 Next hitPoints(SheetContext& c, KeyCode) {
-  editHitPoints(c.con, c.state.party.current());
+  c.state.notice = editHitPoints(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 template <data::Attribute attribute>
 Next oneAttribute(SheetContext& c, KeyCode) {
-  editAttribute(c.con, c.state.party.current(), attribute);
+  c.state.notice = editAttribute(c.con, c.state.party.current(), attribute);
   return Next::kEverything;
 }
 
 Next allAttributes(SheetContext& c, KeyCode) {
-  maxOutAttributes(c.con, c.state.party.current());
+  c.state.notice = maxOutAttributes(c.con, c.state.party.current());
   return Next::kEverything;
 }
 
 Next skills(SheetContext& c, KeyCode) {
-  editSkills(c.con, c.state.party.current());
+  c.state.notice = editSkills(c.con, c.state.party.current());
   return Next::kEverything;
 }
 

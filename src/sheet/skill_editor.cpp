@@ -9,6 +9,7 @@
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
 #include "data/field_ranges.h"
+#include "sheet/refused_number.h"
 #include "state/tables.h"
 
 namespace sheet {
@@ -22,16 +23,28 @@ using console::KeyCode;
 using console::Next;
 using console::prompt_row::kFollowUp;
 using console::prompt_row::kNumber;
-bool storable(int value) { return data::range::kSkillLevel.holds(value); }
+namespace range = data::range;
+
+bool storable(int value) { return range::kSkillLevel.holds(value); }
+
+// One skill set alone is never set to 0, which would make the character forget it.
+constexpr data::FieldRange kOneSkillLevel{1, range::kSkillLevel.high};
 
 void setSkill(CharacterRecord& record, int n, int value) {
   record.setByte(CharacterRecord::skillOffset(n), static_cast<std::uint8_t>(value));
 }
 
-// Enter alone or Esc leaves every skill as it was; a number goes to the mode's step.
+// Enter alone, Esc or the prompt's -1 leaves every skill as it was; a number in range
+// goes to the mode's step, and one outside it is said.
 template <typename Step>
 Next askThen(RecordContext& c, std::string_view prompt, Step step) {
-  if (const auto value = console::askNumberOnRow(c.console, kNumber, prompt)) step(*value);
+  const auto value = console::askNumberOnRow(c.console, kNumber, prompt);
+  if (!value || *value == -1) return Next::kLeave;
+  if (storable(*value)) {
+    step(*value);
+  } else {
+    c.refused = refusedNumber(*value, range::kSkillLevel, "skills");
+  }
   return Next::kLeave;
 }
 
@@ -52,7 +65,7 @@ Next askKnown(RecordContext& c, KeyCode) {
 }
 
 Next askOne(RecordContext& c, KeyCode) {
-  editOneSkill(c.console, c.record);
+  c.refused = editOneSkill(c.console, c.record);
   return Next::kLeave;
 }
 
@@ -76,9 +89,10 @@ void drawMenu(RecordContext& c) { console::showQuestion(c.console, kMenuQuestion
 
 }  // namespace
 
-void editSkills(console::Console& console, CharacterRecord& record) {
+std::string editSkills(console::Console& console, CharacterRecord& record) {
   RecordContext context{console, record};
   console::runScreen(console, skillMenuKeys(), context, {drawMenu}, console::KeyRead::kUpperCaseChar);
+  return context.refused;
 }
 
 std::span<const console::KeyBinding<RecordContext>> skillMenuKeys() { return kMenu; }
@@ -101,11 +115,12 @@ void raiseKnownSkills(CharacterRecord& record, int value) {
   }
 }
 
-void editOneSkill(console::Console& console, CharacterRecord& record) {
+std::string editOneSkill(console::Console& console, CharacterRecord& record) {
   console.locate(kNumber, 1);
   // This prompt goes through promptNumber itself, so a refused entry shows it again.
   const auto number = console.promptNumber("Enter # to Edit:");
-  if (!number || !data::range::kSkillNumber.holds(*number)) return;
+  if (!number) return {};
+  if (!range::kSkillNumber.holds(*number)) return refusedNumber(*number, range::kSkillNumber, "skills");
   const int n = *number;
 
   console.locate(kFollowUp, 1);
@@ -115,9 +130,10 @@ void editOneSkill(console::Console& console, CharacterRecord& record) {
   console.printNumber(record.skill(n));
   console.printText(" Now, Enter New Value[-1=abort]:");
   const auto value = console.promptNumber("");
-  // 0 would make the character forget the skill; only the bulk modes may do that.
-  if (!value || *value == 0 || !storable(*value)) return;
+  if (!value || *value == -1) return {};
+  if (!kOneSkillLevel.holds(*value)) return refusedNumber(*value, kOneSkillLevel, "skill " + std::to_string(n));
   setSkill(record, n, *value);
+  return {};
 }
 
 }  // namespace sheet
