@@ -2,8 +2,9 @@
 // through every screen the keys reach. A saved game never changes outside its last four
 // records, nor at all unless a save was shown; the game's data files never change, and
 // ItemOthr.DB only ever grows at its end; a disk that fails on the way changes none of that.
-// Every copy in V7BACKUP holds the bytes its game had at some moment of the run, and no
-// file call ever names a file outside the game's directory.
+// Every copy in V7BACKUP holds the whole game as it stood before the save that made it,
+// and is never written over or removed; no file call names a file outside the game's
+// directory.
 //
 // The input is a stream of keys: a byte 0xE0 makes the next byte the scan code of an
 // extended key, and a byte 0x00 makes the next one an event (see Event): a change someone
@@ -368,8 +369,8 @@ void checkAppendedTo(const Bytes& before, const Bytes& after) {
 
 // The bytes each file of the game has had in the run, by its full path: as first
 // written, and as it stood after each change on disk, at each key read and before each
-// command line. A save reads a key or starts a command first, so whatever a copy made
-// for it holds was seen here.
+// command line. A save reads a key or starts a command first, so what it finds on disk
+// was seen here before it wrote.
 class GameStates {
  public:
   explicit GameStates(const std::map<fs::path, Bytes>& pristine) {
@@ -380,11 +381,10 @@ class GameStates {
     if (!full.empty()) seen_[full].insert(bytesOf(full));
   }
   // Whether a game the copy in V7BACKUP is named after (the game's name, then a time)
-  // had the copy's bytes.
-  bool hadCopy(const fs::path& copy) const {
+  // had these bytes.
+  bool had(const fs::path& copy, const Bytes& bytes) const {
     const std::string name = copy.filename().string();
     const fs::path dir = copy.parent_path().parent_path();
-    const Bytes bytes = bytesOf(copy);
     for (const auto& [file, states] : seen_) {
       if (file.parent_path() == dir && name.starts_with(file.filename().string() + ".") && states.count(bytes)) {
         return true;
@@ -397,17 +397,39 @@ class GameStates {
   std::map<fs::path, std::set<Bytes>> seen_;
 };
 
-// Every copy kept beside the game holds a state of the game it is named after; a hidden
-// file there is a copy on its way, not yet one.
-void checkCopies(const fs::path& dir, const GameStates& states) {
-  std::error_code error;
-  for (const auto& entry : fs::directory_iterator(dir / "V7BACKUP", error)) {
-    if (entry.path().filename().string().starts_with(".")) continue;
-    const bool held = states.hadCopy(entry.path());
-    if (!held) std::fprintf(stderr, "a copy of no state of its game: %s\n", entry.path().c_str());
-    check(held);
+// The copies in V7BACKUP as each was first seen. Each holds the whole game as it stood
+// before the save that made it wrote anything: a state seen before the key or command
+// line the save answered, never the bytes the save wrote, which are noted only after
+// this looks. Once made, a copy is never written over or removed. A hidden file there is
+// a copy on its way, not yet one.
+class KeptCopies {
+ public:
+  void look(const fs::path& dir, const GameStates& states) {
+    std::set<fs::path> present;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(dir / "V7BACKUP", error)) {
+      if (entry.path().filename().string().starts_with(".")) continue;
+      present.insert(entry.path());
+      const Bytes bytes = bytesOf(entry.path());
+      const auto known = seen_.find(entry.path());
+      const bool fresh = known == seen_.end();
+      const bool holds = fresh ? states.had(entry.path(), bytes) : known->second == bytes;
+      if (!holds) {
+        std::fprintf(stderr, "%s: %s\n", fresh ? "a copy of no earlier state of its game" : "a copy written over",
+                     entry.path().c_str());
+      }
+      check(holds);
+      seen_.emplace(entry.path(), bytes);
+    }
+    for (const auto& [copy, bytes] : seen_) {
+      if (!present.count(copy)) std::fprintf(stderr, "a copy gone: %s\n", copy.c_str());
+      check(present.count(copy) != 0);
+    }
   }
-}
+
+ private:
+  std::map<fs::path, Bytes> seen_;
+};
 
 struct Step {
   bool isEvent = false;
@@ -643,8 +665,9 @@ void checkAppliedRanges(const Bytes& before, const Bytes& after, const std::stri
 // Command lines one after another, with the changes on disk between them. A command
 // changes no file but the saved game it writes, and that only as a save does, and only
 // when it said "Saved"; the game's data files and ItemOthr.DB never change; a copy it
-// keeps holds the game as it stood at some moment of the run.
-void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls, GameStates& states) {
+// keeps holds the game as it stood before the command, and the copies kept before stay.
+void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls, GameStates& states,
+                     KeptCopies& copies) {
   for (const std::string& name : sampleFileNames()) calls.touch(name);
   calls.touch(std::string(data::kBackupFolderName));
   const fs::path game(sample::kGameFiles[0]);
@@ -673,7 +696,7 @@ void runCommandLines(const std::vector<Step>& steps, SandboxFileCalls& calls, Ga
         check(bytes == before.at(name));
       }
     }
-    checkCopies(gameDirectory().dir, states);
+    copies.look(gameDirectory().dir, states);
   }
 }
 
@@ -685,9 +708,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Watch watch{games.pristine, {}, false};
 
   GameStates states(games.pristine);
+  KeptCopies copies;
   std::vector<Step> steps = stepsOf(data, size);
   if (!steps.empty() && steps.front().isEvent && isCommand(steps.front().event)) {
-    runCommandLines(steps, calls, states);
+    runCommandLines(steps, calls, states, copies);
     games.restore();
     return 0;
   }
@@ -703,6 +727,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         runEvent(event, state, calls, watch);
       },
       [&] {
+        copies.look(games.dir, states);
         if (state.savedGame.saveFile) states.note(state.savedGame.saveFile->path());
       });
   console::Console con(keyboard);
@@ -718,6 +743,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The last frame, which stays on the terminal without a key read after it.
   if (showsSave(con.screen())) watch.saveShown = true;
 
+  copies.look(games.dir, states);
   const fs::path extraDb = games.dir / sample::kExtraDbFile;
   for (const fs::path& file : calls.touched) {
     const Bytes* before = watch.before(file);
@@ -730,7 +756,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       checkGame(*before, bytesOf(file), watch.saveShown);
     }
   }
-  checkCopies(games.dir, states);
   for (const std::string& path : calls.outside) {
     std::fprintf(stderr, "a file call outside the game's directory: %s\n", path.c_str());
   }
