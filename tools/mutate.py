@@ -217,6 +217,7 @@ class Workspace:
             dst = self.source / part
             if src.is_dir():
                 shutil.copytree(src, dst, dirs_exist_ok=True, copy_function=copy_if_changed)
+                remove_gone(src, dst)
             elif src.exists():
                 copy_if_changed(src, dst)
         configure = ["cmake", "-S", str(self.source), "-B", str(self.build), "-G", "Ninja",
@@ -241,6 +242,14 @@ def copy_if_changed(src, dst):
         return dst
     dst.parent.mkdir(parents=True, exist_ok=True)
     return shutil.copy2(src, dst)
+
+
+def remove_gone(src, dst):
+    """Removes the files of the copy dst that the tree src no longer has: a file split or
+    renamed would otherwise still be built from the copy, beside its successors."""
+    for copied in sorted(dst.rglob("*"), reverse=True):
+        if not (src / copied.relative_to(dst)).exists():
+            copied.unlink() if not copied.is_dir() else shutil.rmtree(copied)
 
 
 def interrupted(signum, frame):

@@ -123,6 +123,21 @@ TEST(TerminalInputReader, WaitsForTheRestOfASequenceOnlyAWhile) {
     EXPECT_EQ(input.next(), std::nullopt);
   }
   {
+    SCOPED_TRACE("the rest in two pieces, a key of its own after the first");
+    Pipe pipe;
+    TerminalInput input(pipe.ends[0], kSequences, 5s);
+    pipe.send("\x1b[");
+    std::thread rest([&] {
+      std::this_thread::sleep_for(20ms);
+      pipe.send("1");
+      std::this_thread::sleep_for(20ms);
+      pipe.send("~");
+    });
+    const auto item = input.next();
+    rest.join();
+    EXPECT_EQ(item, key(kLong));
+  }
+  {
     SCOPED_TRACE("nothing more comes");
     Pipe pipe;
     TerminalInput input(pipe.ends[0], kSequences, 20ms);
@@ -166,6 +181,7 @@ TEST(TerminalInputReader, ASignalDuringTheWaitForTheRestKeepsWaiting) {
   rest.join();
   sigaction(SIGALRM, &previous, nullptr);
   EXPECT_EQ(item, key(kUp));
+  EXPECT_EQ(input.next(), std::nullopt) << "and the next look finds nothing, at once";
 }
 
 TEST(TerminalInputReader, TheEndOfTheInputClosesIt) {
