@@ -21,6 +21,7 @@
 #include "console/text_escape.h"
 #include "state/editor_state.h"
 #include "state/program_end.h"
+#include "state/save_service.h"
 #include "state/version.h"
 #include "terminal/terminal_backend.h"
 
@@ -273,7 +274,8 @@ int main(int argc, char** argv) {
     terminal.finishWithError("v7edit: " + std::string(error.what()));
     return 1;
   } catch (const console::InputClosed&) {
-    terminal.finishWithError("v7edit: the terminal closed; nothing was saved on the way out.");
+    // Perhaps right after a save, whose "Saved" could not be shown.
+    terminal.finishWithError("v7edit: the terminal closed; " + app::savedOnTheWayOut(state));
     return 1;
   } catch (const std::exception& error) {
     terminal.finishWithError(error.what());  // the terminal's own, already one line

@@ -60,6 +60,8 @@ struct OpenSavedGame {
   // The copy kept this run of each saved game, by the game's absolute path: a reload of
   // the same game must not make the edited file its run's copy.
   std::map<std::filesystem::path, std::filesystem::path> backupsMade;
+  // The saved game this run last saved the party to; empty before the first save.
+  std::filesystem::path lastSaved;
 
   // Where record 1 starts in the saved game opened by the last load (0 before any).
   std::int64_t recordsOffset() const { return saveFile ? saveFile->recordsOffset() : 0; }

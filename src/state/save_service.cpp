@@ -55,6 +55,7 @@ data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool
   data::SaveOutcome outcome = check.answer == SaveCheck::Answer::kReady ? game.saveFile->saveAsChecked(records, progress)
                                                                         : game.saveFile->saveOver(records, progress);
   noteBackupKept(game, outcome.backup);
+  if (outcome.saved) game.lastSaved = game.saveFile->path();
   return outcome;
 }
 
@@ -64,6 +65,13 @@ void loadGame(EditorState& state, std::string_view name, int partySize) {
   setSaveFileName(state, given);
   state.party.partySize = static_cast<std::int16_t>(partySize);
   state.party.currentIndex = 1;
+}
+
+std::string savedOnTheWayOut(const EditorState& state) {
+  const std::filesystem::path& saved = state.savedGame.lastSaved;
+  if (saved.empty()) return "nothing was saved on the way out.";
+  return quoted(saved) + (hasUnsavedChanges(state) ? " was saved, but the edits made since were lost."
+                                                   : " was saved, and nothing was lost.");
 }
 
 bool hasUnsavedChanges(const EditorState& state) {

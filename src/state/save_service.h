@@ -46,6 +46,11 @@ void loadGame(EditorState& state, std::string_view name, int partySize);
 // Whether records 1 to partySize differ from those last loaded or saved.
 bool hasUnsavedChanges(const EditorState& state);
 
+// What the line left when the program cannot go on (the terminal closed) says of the
+// saves: "nothing was saved on the way out.", or the game last saved and whether edits
+// made since went with the program.
+std::string savedOnTheWayOut(const EditorState& state);
+
 // Asked before a load would replace records that hold unsaved changes; empty when
 // nothing would be lost, so that nothing is asked.
 std::string lossOfUnsavedChangesQuestion(const EditorState& state);

@@ -113,6 +113,14 @@ void TerminalBackend::present(const Screen& screen) {
   if (closed_) return;
   Terminal& terminal = started();
   terminal.latest = screen;
+  // Back from Ctrl-Z while the program ran on without reading keys (a long copy): the
+  // terminal is the shell's until it is taken again, so nothing is drawn before that.
+  // Ctrl-Z is held back from the look to the end of the frame, so none lands between.
+  const SuspendHeldBack whileDrawing;
+  if (takeResumeNote()) {
+    terminal.resumed();  // paints the latest screen whole
+    return;
+  }
   if (!terminal.tooSmall) terminal.draw();
 }
 

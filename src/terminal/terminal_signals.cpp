@@ -15,6 +15,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <string_view>
+
+#include "console/save_standing.h"
 
 namespace console {
 
@@ -51,8 +54,8 @@ void writeFromHandler(const char* bytes, std::size_t length) {
   }
 }
 
-void writeToStderrFromHandler(const char* text) {
-  if (::write(STDERR_FILENO, text, std::strlen(text)) < 0) {
+void writeToStderrFromHandler(std::string_view text) {
+  if (::write(STDERR_FILENO, text.data(), text.size()) < 0) {
     // nowhere left to say it
   }
 }
@@ -69,38 +72,39 @@ void restoreTerminalNow() {
 
 // ---- The signals that end the program ----------------------------------------------
 
-// Every signal whose default action ends the program, with the line it leaves on the
-// restored terminal, so that the user knows the edits in memory went with it. SIGXFSZ
-// is not among them: the program ignores it, so that a file-size limit fails the write.
+// Every signal whose default action ends the program, with the start of the line it
+// leaves on the restored terminal; the line ends with where the save stood, so that the
+// user knows what went with the edits in memory. SIGXFSZ is not among them: the program
+// ignores it, so that a file-size limit fails the write.
 struct FatalSignal {
   int sig;
   const char* farewell;
 };
 const FatalSignal kFatalSignals[] = {
-    {SIGINT, "v7edit: interrupted (Ctrl-C); nothing was saved on the way out.\n"},
-    {SIGTERM, "v7edit: terminated; nothing was saved on the way out.\n"},
-    {SIGHUP, "v7edit: the terminal hung up; nothing was saved on the way out.\n"},
-    {SIGQUIT, "v7edit: quit (Ctrl-\\); nothing was saved on the way out.\n"},
-    {SIGPIPE, "v7edit: ended by SIGPIPE; nothing was saved on the way out.\n"},
-    {SIGUSR1, "v7edit: ended by SIGUSR1; nothing was saved on the way out.\n"},
-    {SIGUSR2, "v7edit: ended by SIGUSR2; nothing was saved on the way out.\n"},
-    {SIGALRM, "v7edit: ended by SIGALRM; nothing was saved on the way out.\n"},
-    {SIGVTALRM, "v7edit: ended by SIGVTALRM; nothing was saved on the way out.\n"},
-    {SIGPROF, "v7edit: ended by SIGPROF; nothing was saved on the way out.\n"},
-    {SIGXCPU, "v7edit: out of processor time (SIGXCPU); nothing was saved on the way out.\n"},
-    {SIGIO, "v7edit: ended by SIGIO; nothing was saved on the way out.\n"},
-    {SIGPWR, "v7edit: ended by SIGPWR; nothing was saved on the way out.\n"},
-    {SIGSTKFLT, "v7edit: ended by SIGSTKFLT; nothing was saved on the way out.\n"},
-    {SIGSYS, "v7edit: crashed (SIGSYS); nothing was saved on the way out.\n"},
-    {SIGTRAP, "v7edit: crashed (SIGTRAP); nothing was saved on the way out.\n"},
-    {SIGABRT, "v7edit: crashed (SIGABRT); nothing was saved on the way out.\n"},
-    {SIGSEGV, "v7edit: crashed (SIGSEGV); nothing was saved on the way out.\n"},
-    {SIGBUS, "v7edit: crashed (SIGBUS); nothing was saved on the way out.\n"},
-    {SIGFPE, "v7edit: crashed (SIGFPE); nothing was saved on the way out.\n"},
-    {SIGILL, "v7edit: crashed (SIGILL); nothing was saved on the way out.\n"},
+    {SIGINT, "v7edit: interrupted (Ctrl-C)"},
+    {SIGTERM, "v7edit: terminated"},
+    {SIGHUP, "v7edit: the terminal hung up"},
+    {SIGQUIT, "v7edit: quit (Ctrl-\\)"},
+    {SIGPIPE, "v7edit: ended by SIGPIPE"},
+    {SIGUSR1, "v7edit: ended by SIGUSR1"},
+    {SIGUSR2, "v7edit: ended by SIGUSR2"},
+    {SIGALRM, "v7edit: ended by SIGALRM"},
+    {SIGVTALRM, "v7edit: ended by SIGVTALRM"},
+    {SIGPROF, "v7edit: ended by SIGPROF"},
+    {SIGXCPU, "v7edit: out of processor time (SIGXCPU)"},
+    {SIGIO, "v7edit: ended by SIGIO"},
+    {SIGPWR, "v7edit: ended by SIGPWR"},
+    {SIGSTKFLT, "v7edit: ended by SIGSTKFLT"},
+    {SIGSYS, "v7edit: crashed (SIGSYS)"},
+    {SIGTRAP, "v7edit: crashed (SIGTRAP)"},
+    {SIGABRT, "v7edit: crashed (SIGABRT)"},
+    {SIGSEGV, "v7edit: crashed (SIGSEGV)"},
+    {SIGBUS, "v7edit: crashed (SIGBUS)"},
+    {SIGFPE, "v7edit: crashed (SIGFPE)"},
+    {SIGILL, "v7edit: crashed (SIGILL)"},
 };
 // The real-time signals end the program too; they have no name to give.
-const char* const kOtherFarewell = "v7edit: ended by a signal; nothing was saved on the way out.\n";
+const char* const kOtherFarewell = "v7edit: ended by a signal";
 
 // A fault the processor raises again when the handler returns: the faulting instruction
 // runs again, now under the action that was there before (the default, or a sanitizer's
@@ -122,7 +126,16 @@ const char* farewellFor(int sig) {
 
 extern "C" void restoreAndReraise(int sig, siginfo_t* info, void*) {
   restoreTerminalNow();
-  writeToStderrFromHandler(farewellFor(sig));
+  // One write, so that nothing else on the terminal lands inside the line.
+  char line[1280];
+  std::size_t length = 0;
+  for (const char* part : {farewellFor(sig), "; ", saveStandingNote(), "\n"}) {
+    const std::size_t room = sizeof line - length;
+    const std::size_t size = std::min(std::strlen(part), room);
+    std::memcpy(line + length, part, size);
+    length += size;
+  }
+  writeToStderrFromHandler(std::string_view(line, length));
   // The signal takes its course as if the editor had never caught it: the previous
   // action back, then the signal again (held until this handler returns).
   sigaction(sig, &gPreviousActions[sig], nullptr);
