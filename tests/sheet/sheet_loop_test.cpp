@@ -12,6 +12,7 @@
 #include "data/save_backup.h"
 #include "sample_game.h"
 #include "state/program_end.h"
+#include "state/save_service.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
 
@@ -270,6 +271,48 @@ TEST_F(SheetLoopTest, ExtendedKeysArriveAsTwoCommandCharacters) {
   keys.pressExtended(console::scan::kPgDn).pressExtended(console::scan::kUp).typeLine("42");
   run();
   EXPECT_EQ(state.party.records[0].hitPoints(), 42);
+}
+
+// A terminal that is gone by the time "Saved, Hit a key" is to be shown.
+class GoneAtSaved : public ScriptedBackend {
+ public:
+  void present(const console::Screen& screen) override {
+    ScriptedBackend::present(screen);
+    if (screen.rowText(5).starts_with("Saved, Hit a key")) throw console::InputClosed();
+  }
+};
+
+// The line left when the terminal closes says what was saved and what was lost: the game
+// saved just before (its "Saved" never shown), or the edits made since its save, or that
+// nothing was saved.
+TEST_F(SheetLoopTest, TheTerminalClosingSaysWhatWasSavedAndWhatWasLost) {
+  struct Case {
+    const char* name;
+    bool goneAtSaved;
+    const char* keys;
+    std::string line;
+  };
+  const std::string game = "\"" + (dir / "GAME1.DBS").string() + "\"";
+  const Case cases[] = {
+      {"gone as the save is told", true, "H300\r\x1bS", game + " was saved, and nothing was lost."},
+      {"gone after an edit made since the save", false, "H300\r\x1bS H301\r",
+       game + " was saved, but the edits made since were lost."},
+      {"gone after a save and a key", false, "H300\r\x1bS ", game + " was saved, and nothing was lost."},
+      {"gone before any save", false, "H300\r", "nothing was saved on the way out."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    app::EditorState run;
+    run.savedGame.saveFileName = (dir / "GAME1.DBS").string();
+    app::loadCharacters(run);
+    GoneAtSaved gone;
+    ScriptedBackend open;
+    ScriptedBackend& backend = c.goneAtSaved ? gone : open;
+    backend.type(c.keys);
+    console::Console console(backend);
+    EXPECT_THROW(runSheet(console, run), console::InputClosed);
+    EXPECT_EQ(app::savedOnTheWayOut(run), c.line);
+  }
 }
 
 // A name with a control character: the final message shows it escaped, as the other

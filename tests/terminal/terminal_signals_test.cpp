@@ -15,10 +15,18 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "console/faulty_file_calls.h"
+#include "console/screen.h"
+#include "data/save_file.h"
+#include "support/file_bytes.h"
+#include "support/temp_dir.h"
+#include "terminal/terminal_backend.h"
 
 namespace console {
 namespace {
@@ -193,6 +201,131 @@ TEST(TerminalRestoreDeathTest, ATerminalFullForAWhileStillGetsTheBytes) {
         std::_Exit(0);
       },
       testing::KilledBySignal(SIGTERM), "^draining\nv7edit: terminated; nothing was saved on the way out.\n$");
+}
+
+// A disk on which the program is ended by SIGTERM at one step of a save: while the
+// game is copied, at the write of the records, at their flush, or once the save is over.
+class EndedDuringTheSave : public test_support::FaultyFileCalls {
+ public:
+  enum class At { kCopy, kWrite, kFlush, kAfter };
+  explicit EndedDuringTheSave(At at) : at_(at) {}
+  bool saving = false;  // set once the load is over
+
+  ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+    if (saving && at_ == At::kCopy) kill(getpid(), SIGTERM);
+    return FaultyFileCalls::pread(fd, buffer, count, offset);
+  }
+  ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {
+    if (count != kParty) return FaultyFileCalls::pwrite(fd, buffer, count, offset);
+    if (at_ == At::kWrite) kill(getpid(), SIGTERM);
+    recordsWritten_ = true;
+    return FaultyFileCalls::pwrite(fd, buffer, count, offset);
+  }
+  int fsync(int fd) override {
+    if (recordsWritten_ && at_ == At::kFlush) kill(getpid(), SIGTERM);
+    return FaultyFileCalls::fsync(fd);
+  }
+
+  static constexpr std::size_t kParty = 4 * 584;
+
+ private:
+  At at_;
+  bool recordsWritten_ = false;
+};
+
+// A path as a regular expression that matches it alone.
+std::string literally(const std::string& text) {
+  std::string pattern;
+  for (const char c : text) {
+    if (std::strchr(".[]{}()\\*+?^$|", c) != nullptr) pattern += '\\';
+    pattern += c;
+  }
+  return pattern;
+}
+
+// The line a signal leaves tells where the save stood: nothing written yet while the
+// game is copied; from the write of the records on, the file named, which may hold
+// them; after the save, the file saved to.
+TEST(TerminalRestoreDeathTest, TheLineASignalLeavesTellsWhereTheSaveStood) {
+  using At = EndedDuringTheSave::At;
+  test_support::TempDir temp{"sig"};
+  const std::filesystem::path game = temp.path() / "GAME1.DBS";
+  const std::string named = literally("\"" + game.string() + "\"");
+  struct Case {
+    const char* name;
+    At at;
+    std::string end;
+  };
+  const Case cases[] = {
+      {"while the game is copied", At::kCopy, "nothing was saved on the way out\\."},
+      {"at the write", At::kWrite, named + " was being saved and may hold the new records\\."},
+      {"at the flush", At::kFlush, named + " was being saved and may hold the new records\\."},
+      {"after the save", At::kAfter, "the last save went to " + named + "; nothing was saved on the way out\\."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test_support::writeFileBytes(game, test_support::patternedBytes(3000 + EndedDuringTheSave::kParty, 5));
+    EXPECT_EXIT(
+        {
+          startChild(SIGTERM);
+          EndedDuringTheSave disk(c.at);
+          data::PartyRecords records{};
+          data::SaveFile file = data::SaveFile::load(game, 4, records, disk);
+          file.keepBackups(true);
+          records[0].setWord(data::offset::kHitPoints, 77);
+          disk.saving = true;
+          if (!file.saveAsChecked(records).saved) say("not saved\n");
+          kill(getpid(), SIGTERM);
+          std::_Exit(0);
+        },
+        testing::KilledBySignal(SIGTERM), "^<restored>v7edit: terminated; " + c.end + "\n$");
+  }
+}
+
+// Ctrl-Z while the program runs on without reading keys (a long copy before a save):
+// the frame after it is drawn only once the terminal is taken again, never on the
+// shell's screen. The terminal is a pseudo-terminal the child reads itself.
+TEST(TerminalSuspendDeathTest, AFrameAfterCtrlZTakesTheTerminalAgainFirst) {
+  EXPECT_EXIT(
+      {
+        setsid();
+        alarm(10);
+        int master = -1;
+        int slave = -1;
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) std::_Exit(98);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+        dup2(slave, STDIN_FILENO);
+        dup2(slave, STDOUT_FILENO);
+        setenv("TERM", "xterm", 1);
+        const auto drained = [master] {
+          std::string bytes;
+          char buffer[4096];
+          for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) bytes.append(buffer, got);
+          return bytes;
+        };
+        TerminalBackend backend;
+        backend.start();
+        Screen screen;
+        backend.present(screen);
+        drained();
+        raise(SIGTSTP);  // no shell to stop for: back at once, the terminal given back
+        const std::string givenBack = drained();
+        screen.setPosition(25, 1);
+        for (const char c : std::string("Keeping a copy: 40%")) screen.put(static_cast<std::uint8_t>(c));
+        backend.present(screen);
+        const std::string after = drained();
+        const auto takenAgain = after.find("\x1b[?1049h");
+        const auto drawn = after.find("Keeping a copy");
+        if (givenBack.find("\x1b[?1049l") == std::string::npos) say("not given back\n");
+        if (drawn == std::string::npos) say("not drawn\n");
+        say(takenAgain != std::string::npos && takenAgain < drawn ? "taken again first\n" : "drawn on the shell's screen\n");
+        backend.shutdown();
+        std::_Exit(0);
+      },
+      testing::ExitedWithCode(0), "^taken again first\n$");
 }
 
 // Ctrl-Z with no job control (the child's own session, no shell to stop for): the stop
