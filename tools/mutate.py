@@ -158,7 +158,7 @@ def code_only(lines):
 
 
 def changed_lines(since):
-    """The lines of each src/ .cpp file that differ from REF, by file."""
+    """The lines of each src/ .cpp file that differ from REF, by file, untracked files whole."""
     diff = subprocess.run(["git", "-C", str(ROOT), "diff", "-U0", "--diff-filter=AMR", since, "--", "src/*.cpp"],
                           capture_output=True, text=True)
     if diff.returncode != 0:
@@ -172,6 +172,12 @@ def changed_lines(since):
         if hunk and path:
             start, count = int(hunk.group(1)), int(hunk.group(2) or "1")
             found.setdefault(path, set()).update(range(start, start + count))
+    # A file not yet added to git is changed all through; git diff does not show it.
+    untracked = subprocess.run(["git", "-C", str(ROOT), "ls-files", "--others", "--exclude-standard", "--", "src/*.cpp"],
+                               capture_output=True, text=True, check=True)
+    for name in untracked.stdout.splitlines():
+        path = ROOT / name
+        found[path] = set(range(1, len(path.read_text().splitlines()) + 1))
     return {path: lines for path, lines in found.items() if lines}
 
 
