@@ -3,6 +3,9 @@
 #include "console/bottom_rows.h"
 
 #include <algorithm>
+#include <string>
+
+#include "console/code_page_437.h"
 
 namespace console {
 
@@ -62,6 +65,21 @@ void showOnRows(Console& con, int firstRow, int lastRow, std::initializer_list<s
 
 void showOnBottomRows(Console& con, int firstRow, std::initializer_list<std::string_view> paragraphs) {
   showOnRows(con, firstRow, kRows, paragraphs);
+}
+
+void showNotice(Console& con, std::string_view utf8) {
+  const Screen& screen = con.screen();
+  const int row = screen.row(), column = screen.column();
+  const int foreground = screen.foreground(), background = screen.background();
+  const std::string text = cp437::fromUtf8(utf8).substr(0, kColumns);
+  con.setColor(14, 4);
+  con.locate(kRows, 1);
+  con.printText(text);
+  // The rest of the row blanked: on the inventory the row holds a command line, whose
+  // tail would read as part of the message.
+  con.setColor(foreground, background);
+  con.printText(std::string(static_cast<std::size_t>(kColumns) - text.size(), ' '));
+  con.locate(row, column);
 }
 
 }  // namespace console

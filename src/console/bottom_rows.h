@@ -27,4 +27,9 @@ void showOnRows(Console& con, int firstRow, int lastRow, std::initializer_list<s
 // As showOnRows, on the rows from firstRow to the bottom row.
 void showOnBottomRows(Console& con, int firstRow, std::initializer_list<std::string_view> paragraphs);
 
+// A one-line message in UTF-8 over the bottom row, yellow on red and cut at the row's
+// end, the rest of the row blank, until the screen is drawn again; the print position
+// and colours stay as they were.
+void showNotice(Console& con, std::string_view utf8);
+
 }  // namespace console

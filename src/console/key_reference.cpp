@@ -16,7 +16,7 @@ struct NamedKey {
   std::string_view name;
 };
 constexpr NamedKey kNamedKeys[] = {
-    {key::kTab, "Tab"},   {key::kEnter, "Enter"}, {key::kCtrlN, "Ctrl-N"}, {key::kEsc, "Esc"},
+    {key::kTab, "Tab"},   {key::kEnter, "Enter"}, {key::kCtrlN, "Ctrl-N"}, {key::kCtrlR, "Ctrl-R"}, {key::kEsc, "Esc"},
     {key::kUp, "Up"},     {key::kDown, "Dn"},     {key::kHome, "Home"},    {key::kEnd, "End"},
     {key::kPgUp, "PgUp"}, {key::kPgDn, "PgDn"},   {key::kIns, "Ins"},      {key::kDel, "Del"},
     {key::kF1, "F1"},

@@ -46,6 +46,7 @@ namespace key {
 constexpr KeyCode kTab = 9;
 constexpr KeyCode kEnter = 13;
 constexpr KeyCode kCtrlN = 14;
+constexpr KeyCode kCtrlR = 18;
 constexpr KeyCode kEsc = 27;
 constexpr KeyCode kHome = extendedKeyCode(scan::kHome);
 constexpr KeyCode kUp = extendedKeyCode(scan::kUp);

@@ -3,11 +3,13 @@
 // every other command draws the whole screen again.
 #include "inventory/inventory_editor.h"
 
+#include "console/bottom_rows.h"
 #include "console/screen_loop.h"
 #include "help/help_pages.h"
 #include "inventory/add_items.h"
 #include "inventory/item_pick.h"
 #include "inventory/slot_commands.h"
+#include "state/undo_redo.h"
 
 namespace inventory {
 
@@ -68,6 +70,16 @@ Next toggleSort(InventoryContext& c, KeyCode) {
   return Next::kEverything;
 }
 
+Next undo(InventoryContext& c, KeyCode) {
+  c.state.notice = app::undoEdit(c.state);
+  return Next::kEverything;
+}
+
+Next redo(InventoryContext& c, KeyCode) {
+  c.state.notice = app::redoEdit(c.state);
+  return Next::kEverything;
+}
+
 Next showHelpPages(InventoryContext& c, KeyCode) {
   sheet::showHelp(c.con, c.state.catalogue.extraDbFileName);
   return Next::kEverything;
@@ -97,12 +109,23 @@ constexpr auto kCommands = console::keyRows(
     keyRow('8', "8", editShortcutByte<8>, "Set byte 7 or 8 of the slot"),
     eitherCase('C', "", copyToExtraDatabase, "Copy the slot to ItemOthr.DB"),
     eitherCase('A', "A", addItems, "Add items to a run of slots"),
+    // U and Ctrl-R share a line of the key reference; u follows them.
+    keyRow('U', "", undo, "Undo or redo the last edit"),
+    keyRow(key::kCtrlR, "", redo, "Undo or redo the last edit"),
+    keyRow('u', "", undo),
     keyRow('?', "", showHelpPages, "The help pages"),
     keyRow(key::kEsc, "ESC", console::answer<Next::kLeave, InventoryContext>, "Back to the sheet"),
     keyRow(key::kTab, "Tab", console::answer<Next::kLeave, InventoryContext>, "Back to the sheet"),
     console::keyReferenceRow<InventoryContext>());
 
-void drawEverything(InventoryContext& c) { drawInventoryScreen(c.con, c.state, c.views); }
+// Every command that changes a slot ends in this redraw, so its change becomes one step
+// here; an A run is one command, so one step.
+void drawEverything(InventoryContext& c) {
+  app::recordEdits(c.state);
+  drawInventoryScreen(c.con, c.state, c.views);
+  if (!c.state.notice.empty()) console::showNotice(c.con, c.state.notice);
+  c.state.notice.clear();
+}
 // A cursor move repaints the two slot numbers only, so walking the list costs no redraw.
 void drawCursor(InventoryContext& c) { repaintCursor(c.con, c.state.inventoryCursor); }
 

@@ -5,7 +5,7 @@
 #include "console/screen_loop.h"
 
 #include "chooser/file_chooser.h"
-#include "console/code_page_437.h"
+#include "console/bottom_rows.h"
 #include "console/file_error.h"
 #include "console/row_prompt.h"
 #include "data/field_ranges.h"
@@ -18,6 +18,7 @@
 #include "sheet/save_exit_menu.h"
 #include "sheet/skill_editor.h"
 #include "state/save_service.h"
+#include "state/undo_redo.h"
 
 namespace sheet {
 
@@ -114,6 +115,16 @@ Next rename(SheetContext& c, KeyCode) {
   return Next::kEverything;
 }
 
+Next undo(SheetContext& c, KeyCode) {
+  c.state.notice = app::undoEdit(c.state);
+  return Next::kEverything;
+}
+
+Next redo(SheetContext& c, KeyCode) {
+  c.state.notice = app::redoEdit(c.state);
+  return Next::kEverything;
+}
+
 Next nextCharacter(SheetContext& c, KeyCode) {
   c.state.party.nextCharacter();
   return Next::kEverything;
@@ -158,6 +169,8 @@ constexpr auto kCommands = console::keyRows(
     keyRow('M', "M", allAttributes, "All attributes to one value"),
     keyRow('A', "A", skills, "Edit skills"),
     keyRow('C', "", rename, "Rename this character"),
+    keyRow('U', "", undo, "Undo or redo the last edit"),
+    keyRow(console::key::kCtrlR, "", redo, "Undo or redo the last edit"),
     keyRow('+', "+", nextCharacter, "Next character"),
     keyRow('-', "-", previousCharacter, "Previous character"),
     keyRow('\\', "\\", restorePoints, "Restore hit and spell points"),
@@ -166,20 +179,12 @@ constexpr auto kCommands = console::keyRows(
     // Every key that is no command draws the sheet again, as every command does.
     console::otherKeysRow<Next::kEverything, SheetContext>());
 
-void showNotice(Console& con, EditorState& state) {
-  if (state.notice.empty()) return;
-  const int row = con.screen().row(), column = con.screen().column();
-  con.setColor(14, 4);
-  con.locate(console::kRows, 1);
-  con.printText(cp437::fromUtf8(state.notice).substr(0, console::kColumns));
-  con.setColor(7, 9);
-  con.locate(row, column);
-  state.notice.clear();
-}
-
+// Every command ends in this redraw, so what it changed becomes one step here.
 void drawEverything(SheetContext& c) {
+  app::recordEdits(c.state);
   drawSheet(c.con, c.state);
-  showNotice(c.con, c.state);
+  if (!c.state.notice.empty()) console::showNotice(c.con, c.state.notice);
+  c.state.notice.clear();
 }
 
 }  // namespace

@@ -90,6 +90,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   OpenSavedGame& game = state.savedGame;
   if (game.backupBeforeFirstSave) file.keepBackups(!game.backupsMade.contains(absoluteForm(file.path())));
   game.saveFile.emplace(std::move(file));
+  state.history.start(state.party.records);
   game.hasCaseTwin = console::hasCaseTwin(game.saveFile->path());
   if (game.saveFile->readOnly()) {
     const std::string why =

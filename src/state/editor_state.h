@@ -16,6 +16,7 @@
 #include "data/extra_item_database.h"
 #include "data/item_database.h"
 #include "data/save_file.h"
+#include "state/edit_history.h"
 #include "state/tables.h"
 
 namespace app {
@@ -126,6 +127,9 @@ struct EditorState {
 
   // The system calls every file is read and written with; tests put in failing ones.
   console::FileCalls* fileCalls = &console::systemFileCalls();
+
+  // The edits made since the saved game was loaded; a save keeps them, a load starts anew.
+  EditHistory history;
 
   // A one-line message for the user, shown on row 25 under the next sheet drawn.
   std::string notice;
