@@ -11,6 +11,7 @@
 #include "app/backup_list.h"
 #include "app/backup_restore.h"
 #include "app/character_copy.h"
+#include "app/file_difference.h"
 #include "app/party_edits.h"
 #include "app/party_report.h"
 #include "app/start_up.h"
@@ -31,10 +32,12 @@ constexpr const char* kUsage =
     "Usage: v7edit [--no-backup] [--party N] [--] [SAVEFILE]\n"
     "       v7edit --print [--json] [--party N] [--] SAVEFILE\n"
     "       v7edit --diff [--party N] [--] SAVEFILE1 SAVEFILE2\n"
-    "       v7edit --apply [--dry-run] [--party N] [--] FILE SAVEFILE\n"
-    "       v7edit --copy-character [--dry-run] [--party N] SOURCE N TARGET M\n"
+    "       v7edit --apply [--dry-run] [--party N] [--no-backup] [--] FILE SAVEFILE\n"
+    "       v7edit --copy-character [--dry-run] [--party N] [--no-backup] [--]\n"
+    "              SOURCE N TARGET M\n"
     "       v7edit --backups [--party N] [--] SAVEFILE\n"
     "       v7edit --restore [--dry-run] [--party N] [--] SAVEFILE [COPY]\n"
+    "       v7edit --help | --version\n"
     "Edit the party of a Vallokar 7 saved game (a *.dbs file).\n"
     "Without SAVEFILE, pick it from a list of the saved games in the directory.\n"
     "It reads SCENARIO.DBS and ItemOthr.DB from the current directory, or from the\n"
@@ -49,7 +52,8 @@ constexpr const char* kUsage =
     "  --copy-character  copy character N of SOURCE over character M of TARGET\n"
     "  --dry-run  with --apply, --copy-character or --restore: print what would\n"
     "             change, write nothing\n"
-    "  --backups  list a game's copies in V7BACKUP; --no-backup: save without a copy\n"
+    "  --backups  list a game's copies in V7BACKUP and how they differ from it\n"
+    "  --no-backup  save without keeping a copy in V7BACKUP first\n"
     "  --restore  put back the newest copy of SAVEFILE from V7BACKUP (or COPY)\n"
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
@@ -184,6 +188,10 @@ CommandLine parseCommandLine(int argc, char** argv) {
     line.error = "--backups goes alone";
   }
   if (line.error.empty() && line.backups && line.words.empty()) line.error = "--backups needs a SAVEFILE";
+  // Only a write keeps a copy first; --restore has its own word for it above.
+  if (line.error.empty() && !line.backup && (line.print || line.diff || line.backups)) {
+    line.error = "--no-backup goes with the editor, --apply or --copy-character";
+  }
   return line;
 }
 
@@ -192,6 +200,15 @@ app::PartyWriteOptions writeOptions(const CommandLine& line) {
 }
 
 std::filesystem::path savedGamePath(const std::string& name) { return console::dosPath(name); }
+
+// `v7edit *.DBS` gives several words, which the line joins into one name as DOS took its
+// command tail. When no file has that name, the user meant several files: say how the
+// words were read rather than only that a name nobody typed is missing.
+std::optional<std::string> wordsTakenAsOneName(const CommandLine& line) {
+  if (line.words.size() < 2 || console::findCaseBlind(savedGamePath(line.tail()))) return std::nullopt;
+  return "\"" + line.tail() + "\" is not a saved game: the " + std::to_string(line.words.size()) +
+         " words are taken as one name, and one saved game is opened at a time";
+}
 
 int printParty(const CommandLine& line) {
   try {
@@ -215,6 +232,13 @@ int diffParties(const CommandLine& line) {
     const auto after = app::readPartyReport(savedGamePath(line.words[1]), line.partySize);
     const auto changes = app::diffParties(before, after);
     app::printChanges(std::cout, changes);
+    const auto found = [](const std::string& word) {
+      return console::findCaseBlind(savedGamePath(word)).value_or(savedGamePath(word));
+    };
+    // The parties decide the status; a difference elsewhere in the files is only told.
+    if (const auto other = app::bytesDifferingOutsideParty(found(line.words[0]), found(line.words[1]), line.partySize)) {
+      std::cerr << "v7edit: outside the party, " << app::otherBytesDiffer(other) << "\n";
+    }
     return changes.empty() ? 0 : 1;
   } catch (const console::FileError& error) {
     std::cerr << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
@@ -242,6 +266,13 @@ int main(int argc, char** argv) {
     return 0;
   }
 
+  // The commands that take the whole line as one saved game's name.
+  if (!line.diff && !line.apply && !line.copyCharacter && !line.restore) {
+    if (const auto problem = wordsTakenAsOneName(line)) {
+      std::cerr << "v7edit: " << console::escapeControlCharacters(*problem) << "\n";
+      return 1;
+    }
+  }
   if (line.print) return printParty(line);
   if (line.diff) return diffParties(line);
   if (line.apply) {

@@ -21,6 +21,8 @@
 #include "app/json_document.h"
 #include "app/party_report.h"
 #include "console/code_page_437.h"
+#include "console/console.h"
+#include "console/dos_names.h"
 #include "console/file_calls.h"
 #include "console/file_error.h"
 #include "console/text_escape.h"
@@ -579,6 +581,21 @@ DocumentText readDocument(const std::string& documentFile, std::istream& in, con
 
 std::string escaped(const std::string& text) { return console::escapeControlCharacters(text); }
 
+// Carrying values from one game into another is what a document is for, so one printed
+// from another saved game is applied; but it is said, in case the wrong game was named.
+void warnOfAnotherGame(std::string_view document, const std::string& saveFile, std::ostream& err) {
+  std::string problem;
+  const auto parsed = JsonDocument::parse(document, problem);
+  if (!parsed || !parsed->root().is_object()) return;
+  const auto file = parsed->root().find("file");
+  if (file == parsed->root().end() || !file->is_string()) return;
+  const std::string from = file->get<std::string>();
+  const auto nameOf = [](const std::string& path) { return console::toUpper(console::dosPath(path).filename().string()); };
+  if (nameOf(from) == nameOf(saveFile)) return;
+  err << "v7edit: the document was printed from " << console::printableQuoted(from) << "; applying it to "
+      << console::printableQuoted(saveFile) << " all the same\n";
+}
+
 }  // namespace
 
 std::vector<std::string> applyPartyEdits(std::string_view document, data::PartyRecords& records,
@@ -616,6 +633,7 @@ int applyEditsCommand(const std::string& documentFile, const std::string& saveFi
     err << "v7edit: nothing was written\n";
     return kExitBadRequest;
   }
+  warnOfAnotherGame(document.text, saveFile, err);
   return writeEditedParty(state, edited, options, out, err);
 }
 

@@ -23,6 +23,11 @@ void printNotSaved(std::ostream& err, std::string why, data::FileState state) {
       << "\n";
 }
 
+// The dry run says it as the write does.
+void sayNothingToChange(std::ostream& out, const std::filesystem::path& path) {
+  out << "Nothing to change in " << console::printableQuoted(path) << "\n";
+}
+
 }  // namespace
 
 void loadForWrite(EditorState& state, const std::string& saveFile, const PartyWriteOptions& options) {
@@ -34,13 +39,15 @@ int writeEditedParty(EditorState& state, const data::PartyRecords& edited, const
                      std::ostream& out, std::ostream& err) {
   const std::filesystem::path path = state.savedGame.saveFile->path();
   if (options.dryRun) {
-    printChanges(out, diffParties(partyReportOf(path, partyOf(state.party.records, state.party.partySize)),
-                                  partyReportOf(path, partyOf(edited, state.party.partySize))));
+    const auto changes = diffParties(partyReportOf(path, partyOf(state.party.records, state.party.partySize)),
+                                     partyReportOf(path, partyOf(edited, state.party.partySize)));
+    if (changes.empty()) sayNothingToChange(out, path);
+    printChanges(out, changes);
     return kExitDone;
   }
   state.party.records = edited;
   if (!hasUnsavedChanges(state)) {
-    out << "Nothing to change in " << console::printableQuoted(path) << "\n";
+    sayNothingToChange(out, path);
     return kExitDone;
   }
   const SaveCheck check = checkSave(state);

@@ -265,7 +265,8 @@ TEST(Backup, TheBackupsCommandOfAGameThatIsNotThereFails) {
 }
 
 // --backups lists the copies oldest first, with their time, size and how far their
-// party is from the game now; copying one back restores the game.
+// party is from the game now, and the other bytes that differ, in columns that a "-2"
+// copy's longer name keeps in line; copying one back restores the game.
 TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
   SampleGame game;
   const fs::path file = game.gameFile(0);
@@ -280,17 +281,22 @@ TEST(Backup, TheBackupsCommandListsTheCopiesAndOneCopiedBackRestoresTheGame) {
   writeFileBytes(folder / "GAME1.DBS.20261221-003015-2", edited);
   writeFileBytes(folder / "GAME1.DBS.20261220-235959", std::vector<unsigned char>(100, 0));
   writeFileBytes(folder / "QUEST2.DBS.20261221-003015", original);
+  auto outside = original;
+  outside[0] ^= 1;  // bytes the editor never writes
+  outside[recordOffset(outside.size(), 1) - 1] ^= 1;  // the last before the party
+  writeFileBytes(folder / "GAME1.DBS.20261221-003016", outside);
 
   const CommandRun listed = runCommandLine(game.dir(), "--backups game1.dbs");
   EXPECT_EQ(listed.status, 0);
-  const std::string size = std::to_string(original.size()) + " bytes";
+  ASSERT_EQ(original.size(), 5336u);
   EXPECT_EQ(listed.out,
             "Copies of GAME1.DBS in V7BACKUP, oldest first:\n"
-            "V7BACKUP/GAME1.DBS.20261220-235959  2026-12-20 23:59:59  100 bytes  not compared: "
+            "V7BACKUP/GAME1.DBS.20261220-235959    2026-12-20 23:59:59   100 bytes  not compared: "
             "\"V7BACKUP/GAME1.DBS.20261220-235959\" is too short: 100 bytes, 4 characters need 2336\n"
-            "V7BACKUP/GAME1.DBS.20261221-003015  2026-12-21 00:30:15  " + size + "  same party\n" +
-                "V7BACKUP/GAME1.DBS.20261221-003015-2  2026-12-21 00:30:15  " + size + "  2 fields differ\n"
-                "To put one back: v7edit --restore [--dry-run] game1.dbs [COPY] (without COPY, the newest)\n")
+            "V7BACKUP/GAME1.DBS.20261221-003015    2026-12-21 00:30:15  5336 bytes  same party\n"
+            "V7BACKUP/GAME1.DBS.20261221-003015-2  2026-12-21 00:30:15  5336 bytes  2 fields differ\n"
+            "V7BACKUP/GAME1.DBS.20261221-003016    2026-12-21 00:30:16  5336 bytes  same party, 2 other bytes differ\n"
+            "To put one back: v7edit --restore [--dry-run] game1.dbs [COPY] (without COPY, the newest)\n")
       << listed.out;
 
   // As the README says: copy it back over the game.

@@ -183,5 +183,101 @@ TEST(CommandLine, InterruptOrTerminateGivesTheTerminalBack) {
   }
 }
 
+// A usage mistake says what was wrong in one line and where the help is, on stderr,
+// with status 2 and nothing opened; an option that means nothing for its command is one.
+TEST(CommandLine, AUsageMistakeSaysWhatWasWrongAndWhereTheHelpIs) {
+  struct Case {
+    const char* args;
+    const char* wrong;
+  };
+  const Case cases[] = {
+      {"-x", "unknown option -x"},
+      {"--party 5 GAME1.DBS", "--party takes a number of characters from 1 to 4, not 5"},
+      {"--print", "--print needs a SAVEFILE"},
+      {"--print --dry-run GAME1.DBS", "--dry-run goes with --apply, --copy-character or --restore"},
+      {"--print --no-backup GAME1.DBS", "--no-backup goes with the editor, --apply or --copy-character"},
+      {"--no-backup --print --json GAME1.DBS", "--no-backup goes with the editor, --apply or --copy-character"},
+      {"--diff --no-backup GAME1.DBS QUEST2.DBS", "--no-backup goes with the editor, --apply or --copy-character"},
+      {"--backups --no-backup GAME1.DBS", "--no-backup goes with the editor, --apply or --copy-character"},
+  };
+  SampleGame game;
+  const auto original = readFileBytes(game.gameFile(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun run = runCommandLine(game.dir(), c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("v7edit: ") + c.wrong + "\nTry 'v7edit --help' for more information.\n");
+  }
+  EXPECT_EQ(readFileBytes(game.gameFile(0)), original);
+  EXPECT_FALSE(std::filesystem::exists(game.dir() / "V7BACKUP"));
+}
+
+// The usage names, on each command's line, the options that command takes, and the
+// commands take them: --no-backup and -- with --apply and --copy-character, and no line
+// of the help is wider than a terminal.
+TEST(CommandLine, TheUsageLinesNameTheOptionsEachCommandTakes) {
+  SampleGame game;
+  const CommandRun help = runCommandLine(game.dir(), "--help");
+  ASSERT_EQ(help.status, 0);
+  const auto lineWith = [&](const std::string& command) {
+    const auto at = help.out.find("v7edit " + command + " ");
+    return at == std::string::npos ? std::string() : help.out.substr(at, help.out.find('\n', at) - at);
+  };
+  for (const char* command : {"--apply", "--copy-character"}) {
+    SCOPED_TRACE(command);
+    const std::string line = lineWith(command);
+    EXPECT_NE(line.find("[--no-backup]"), std::string::npos) << line;
+    EXPECT_NE(line.find("[--]"), std::string::npos) << line;
+  }
+  EXPECT_NE(help.out.find("v7edit --help | --version\n"), std::string::npos) << help.out;
+  for (const char* command : {"--print", "--diff", "--backups", "--restore"}) {
+    SCOPED_TRACE(command);
+    EXPECT_NE(lineWith(command), "");
+    EXPECT_EQ(lineWith(command).find("--no-backup"), std::string::npos);
+  }
+  for (std::size_t start = 0, end; (end = help.out.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LE(end - start, 80u) << help.out.substr(start, end - start);
+  }
+
+  const CommandRun applied = runCommandLine(game.dir(), "--apply --no-backup -- - GAME1.DBS",
+                                            R"({"characters": [{"index": 1, "hitPoints": {"current": 7}}]})");
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  const CommandRun copied = runCommandLine(game.dir(), "--copy-character --no-backup -- QUEST2.DBS 1 GAME1.DBS 2");
+  EXPECT_EQ(copied.status, 0) << copied.err;
+  EXPECT_FALSE(std::filesystem::exists(game.dir() / "V7BACKUP"));
+}
+
+// The words of the command line are one name, as DOS took its command tail: a name with
+// a blank opens, and several words that name no one file are told as such.
+TEST(CommandLine, SeveralWordsAreTakenAsOneName) {
+  SampleGame game;
+  std::filesystem::copy_file(game.gameFile(0), game.dir() / "MY GAME.DBS");
+  EXPECT_EQ(runCommandLine(game.dir(), "--print MY GAME.DBS").status, 0);
+
+  const std::string said =
+      "v7edit: \"GAME1.DBS QUEST2.DBS\" is not a saved game: the 2 words are taken as one name, and one saved "
+      "game is opened at a time\n";
+  for (const char* command : {"--print", "--backups"}) {
+    SCOPED_TRACE(command);
+    const CommandRun run = runCommandLine(game.dir(), std::string(command) + " GAME1.DBS QUEST2.DBS");
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, said);
+  }
+  const CommandRun three = runCommandLine(game.dir(), "--print GAME1.DBS QUEST2.DBS camp3.dbs");
+  EXPECT_NE(three.err.find("the 3 words are taken as one name"), std::string::npos) << three.err;
+  const CommandRun one = runCommandLine(game.dir(), "--print NOSUCH.DBS");
+  EXPECT_EQ(one.status, 1);
+  EXPECT_EQ(one.err.find("words"), std::string::npos) << "one word is only a missing file: " << one.err;
+
+  TerminalSession session(editorOptions(game.dir(), {"GAME1.DBS", "QUEST2.DBS"}));
+  auto status = session.waitForExit();
+  ASSERT_TRUE(status.has_value()) << session.dump();
+  EXPECT_EQ(status->code, 1);
+  EXPECT_TRUE(session.screenContains("is not a saved game: the 2 words")) << session.dump();
+  EXPECT_FALSE(session.altScreen());
+}
+
 }  // namespace
 }  // namespace e2e

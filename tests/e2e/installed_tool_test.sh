@@ -44,11 +44,13 @@ else
 fi
 
 # The completion in a shell of its own: options, party sizes, and saved games of any
-# case with the directories, but not other files.
+# case, matched in any case, with the directories, but not other files nor the game's
+# own data files.
 games=$(mktemp -d)
 trap 'rm -rf "$prefix" "$games"' EXIT
 mkdir -p "$games/saves/V7BACKUP"
 touch "$games/GAME1.DBS" "$games/camp3.dbs" "$games/notes.txt" "$games/saves/QUEST2.DBS" \
+    "$games/SCENARIO.DBS" "$games/msg.dbs" "$games/saves/PCFILE.DBS" \
     "$games/saves/V7BACKUP/QUEST2.DBS.20261221-003015" "$games/saves/V7BACKUP/QUEST2.DBS.20261221-003015-2" \
     "$games/saves/V7BACKUP/camp3.dbs.20261221-003015"
 complete_words() {  # the completions of the command line's words, the last one being completed
@@ -74,7 +76,7 @@ expect_completion "1 2 3 4" v7edit --copy-character --party = 2 GAME1.DBS ""
 expect_completion "GAME1.DBS camp3.dbs saves" v7edit --print ""
 expect_completion "camp3.dbs" v7edit --diff GAME1.DBS c
 expect_completion "" v7edit -- --pri
-expect_completion "GAME1.DBS camp3.dbs notes.txt saves" v7edit --apply ""
+expect_completion "GAME1.DBS SCENARIO.DBS camp3.dbs msg.dbs notes.txt saves" v7edit --apply ""
 expect_completion "camp3.dbs" v7edit --apply edits.json c
 expect_completion "1 2 3 4" v7edit --copy-character GAME1.DBS ""
 expect_completion "GAME1.DBS camp3.dbs saves" v7edit --copy-character --party 2 GAME1.DBS 1 ""
@@ -84,6 +86,12 @@ expect_completion "saves/V7BACKUP/QUEST2.DBS.20261221-003015 saves/V7BACKUP/QUES
     v7edit --restore saves/QUEST2.DBS ""
 expect_completion "saves/V7BACKUP/QUEST2.DBS.20261221-003015-2" \
     v7edit --restore --dry-run saves/QUEST2.DBS saves/V7BACKUP/QUEST2.DBS.20261221-003015-
+expect_completion "GAME1.DBS" v7edit g
+expect_completion "camp3.dbs" v7edit C
+expect_completion "saves" v7edit s
+expect_completion "saves/QUEST2.DBS" v7edit saves/q
+expect_completion "saves/QUEST2.DBS saves/V7BACKUP" v7edit --backups saves/
+expect_completion "" v7edit --print m
 
 if [ "$failures" -ne 0 ]; then
     echo "$failures check(s) failed"

@@ -106,6 +106,52 @@ TEST(PartyEditsCommand, CopiesACharacterBetweenGames) {
   EXPECT_EQ(runCommandLine(game.dir(), "--copy-character --party 2 QUEST2.DBS 1 GAME1.DBS 3").status, 2);
 }
 
+// A document that changes nothing is said to, by the dry run as by the write, and the
+// write leaves the file alone.
+TEST(PartyEditsCommand, NothingToChangeIsSaidWithOrWithoutADryRun) {
+  SampleGame game;
+  const auto before = readFileBytes(game.gameFile(0));
+  const std::string unchanged = R"({"characters": [{"index": 3, "hitPoints": {"current": 12345}}]})";
+  for (const char* args : {"--apply --dry-run - GAME1.DBS", "--apply - GAME1.DBS"}) {
+    SCOPED_TRACE(args);
+    const CommandRun run = runCommandLine(game.dir(), args, unchanged);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "Nothing to change in \"GAME1.DBS\"\n");
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_EQ(readFileBytes(game.gameFile(0)), before);
+  EXPECT_FALSE(std::filesystem::exists(game.dir() / "V7BACKUP"));
+}
+
+// A document printed from another saved game is applied all the same, with a warning;
+// one printed from the game itself, or with no file named, says nothing.
+TEST(PartyEditsCommand, ADocumentOfAnotherGameIsAppliedWithAWarning) {
+  SampleGame game;
+  const auto document = [](const std::string& file) {
+    return R"({"file": ")" + file + R"(", "characters": [{"index": 2, "hitPoints": {"current": 9}}]})";
+  };
+  const CommandRun applied = runCommandLine(game.dir(), "--apply --no-backup - GAME1.DBS", document("QUEST2.DBS"));
+  EXPECT_EQ(applied.status, 0) << applied.err;
+  EXPECT_EQ(applied.err,
+            "v7edit: the document was printed from \"QUEST2.DBS\"; applying it to \"GAME1.DBS\" all the same\n");
+  EXPECT_NE(runCommandLine(game.dir(), "--print GAME1.DBS").out.find("Hit points: 9/"), std::string::npos)
+      << "applied all the same";
+
+  struct Case {
+    const char* from;
+    const char* target;
+  };
+  for (const Case& c : {Case{"GAME1.DBS", "GAME1.DBS"}, Case{"GAME1.DBS", "game1.dbs"}, Case{"GAME1.DBS", "./GAME1.DBS"},
+                        Case{"saves/game1.dbs", "GAME1.DBS"}}) {
+    SCOPED_TRACE(std::string(c.from) + " into " + c.target);
+    const CommandRun same = runCommandLine(game.dir(), std::string("--apply --dry-run - ") + c.target, document(c.from));
+    EXPECT_EQ(same.status, 0);
+    EXPECT_EQ(same.err, "");
+  }
+  const CommandRun noFile = runCommandLine(game.dir(), "--apply --dry-run - GAME1.DBS", R"({"characters": []})");
+  EXPECT_EQ(noFile.err, "");
+}
+
 TEST(PartyEditsCommand, RefusesCommandLinesThatDoNotFit) {
   SampleGame game;
   const auto before = readFileBytes(game.gameFile(0));

@@ -40,10 +40,56 @@ TEST(PartyReportCommand, DiffExitsLikeCmp) {
   EXPECT_NE(changed.out.find(" -> 77/"), std::string::npos) << changed.out;
   EXPECT_EQ(std::count(changed.out.begin(), changed.out.end(), '\n'), 1) << changed.out;
 
+  EXPECT_EQ(changed.err, "");
   EXPECT_EQ(runCommandLine(game.dir(), "--diff BEFORE.DBS MISSING.DBS").status, 2);
   EXPECT_EQ(runCommandLine(game.dir(), "--diff BEFORE.DBS").status, 2);
   EXPECT_EQ(runCommandLine(game.dir(), "--print --party 5 GAME1.DBS").status, 2);
   EXPECT_EQ(runCommandLine(game.dir(), "--print MISSING.DBS").status, 1);
+}
+
+// The parties decide the status; bytes that differ before them are told on stderr, each
+// byte one file has and the other lacks counting as one.
+TEST(PartyReportCommand, DiffTellsOfBytesThatDifferOutsideTheParty) {
+  using test_support::Bytes;
+  SampleGame game;
+  const auto original = readFileBytes(game.gameFile(0));
+  const Bytes party(original.end() - 4 * 584, original.end());
+  const auto gameWith = [&](const std::string& name, Bytes leading) {
+    leading.insert(leading.end(), party.begin(), party.end());
+    writeFileBytes(game.dir() / name, leading);
+  };
+  gameWith("A.DBS", Bytes(10, 0));
+  gameWith("B.DBS", {0, 0, 0, 5, 0, 0, 0, 0, 0, 9});
+  gameWith("C.DBS", Bytes(12, 0));
+  gameWith("D.DBS", Bytes(11, 0));
+  struct Case {
+    const char* args;
+    const char* err;
+  };
+  const Case cases[] = {
+      {"--diff A.DBS A.DBS", ""},
+      {"--diff A.DBS B.DBS", "v7edit: outside the party, 2 other bytes differ\n"},
+      {"--diff A.DBS C.DBS", "v7edit: outside the party, 2 other bytes differ\n"},
+      {"--diff D.DBS A.DBS", "v7edit: outside the party, 1 other byte differs\n"},
+      {"--diff --party 2 A.DBS A.DBS", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    const CommandRun run = runCommandLine(game.dir(), c.args);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, c.err);
+  }
+  // With a party of 3 the first character is outside it: its one changed byte is told.
+  auto edited = readFileBytes(game.dir() / "A.DBS");
+  edited[10 + 24] ^= 0x40;  // character 1's hit points
+  writeFileBytes(game.dir() / "E.DBS", edited);
+  const CommandRun three = runCommandLine(game.dir(), "--diff --party 3 A.DBS E.DBS");
+  EXPECT_EQ(three.status, 0);
+  EXPECT_EQ(three.err, "v7edit: outside the party, 1 other byte differs\n");
+  const CommandRun four = runCommandLine(game.dir(), "--diff A.DBS E.DBS");
+  EXPECT_EQ(four.status, 1);
+  EXPECT_EQ(four.err, "");
 }
 
 // "--party=N" is "--party N" for each command; an option that takes no value refuses one.
