@@ -17,6 +17,7 @@
 #include "console/faulty_file_calls.h"
 #include "data/character_record.h"
 #include "data/save_backup.h"
+#include "data/save_file.h"
 #include "sample_game.h"
 #include "support/file_bytes.h"
 #include "support/temp_dir.h"
@@ -289,6 +290,50 @@ TEST_F(PartyEditsTest, ADryRunPrintsTheDifferenceAndWritesNothing) {
                          std::to_string(stored.maxHitPoints()) + "\n");
   EXPECT_EQ(readFileBytes(game(0)), before);
   EXPECT_FALSE(fs::exists(backup()));
+}
+
+// A dry run that would change nothing says it as the write says it, and writes nothing.
+TEST_F(PartyEditsTest, ADryRunWithNothingToChangeSaysSo) {
+  const Bytes before = readFileBytes(game(0));
+  const std::string same = "{\"characters\": [{\"index\": 3, \"hitPoints\": {\"current\": " +
+                           std::to_string(sample::character(0, 3).hitPoints()) + "}}]}";
+  const ApplyRun dry = apply(same, game(0), {4, true, true});
+  EXPECT_EQ(dry.status, 0) << dry.err;
+  EXPECT_EQ(dry.out, "Nothing to change in \"" + game(0).string() + "\"\n");
+  EXPECT_EQ(apply(same, game(0)).out, dry.out) << "as the write says it";
+  EXPECT_EQ(readFileBytes(game(0)), before);
+  EXPECT_FALSE(fs::exists(backup()));
+}
+
+// The file a document names is compared with the target by name, in any case: another
+// game's document is applied with a warning, the game's own without a word.
+TEST_F(PartyEditsTest, ADocumentOfAnotherGameIsAppliedWithAWarning) {
+  struct Case {
+    const char* file;  // the document's "file"; nullptr for none
+    bool warns;
+  };
+  const Case cases[] = {
+      {"QUEST2.DBS", true},
+      {"GAME1.DBS.20261221-003015", true},
+      {"GAME1.DBS", false},
+      {"game1.dbs", false},
+      {"saves\\\\GAME1.DBS", false},  // a DOS path, written as JSON writes a backslash
+      {nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file ? c.file : "no file");
+    const std::string file = c.file ? std::string("\"file\": \"") + c.file + "\", " : "";
+    const ApplyRun run =
+        apply("{" + file + R"("characters": [{"index": 2, "hitPoints": {"current": 9}}]})", game(0), {4, false, false});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const std::string warning = c.warns ? "v7edit: the document was printed from \"" + std::string(c.file) +
+                                              "\"; applying it to \"" + game(0).string() + "\" all the same\n"
+                                        : "";
+    EXPECT_EQ(run.err, warning);
+    EXPECT_EQ(data::readParty(game(0), 4)[1].hitPoints(), 9) << "applied all the same";
+  }
+  // Only a text names a file.
+  EXPECT_EQ(apply(R"({"file": 7, "characters": []})", game(0)).err.find("printed from"), std::string::npos);
 }
 
 TEST_F(PartyEditsTest, NoBackupWritesWithoutACopy) {
