@@ -29,11 +29,13 @@ std::int64_t bytesDifferingOutsideParty(const std::filesystem::path& a, const st
   const std::int64_t lengthB = lengthBeforeRecords(fileB, partySize);
   const std::int64_t common = std::min(lengthA, lengthB);
   std::int64_t differing = std::max(lengthA, lengthB) - common;
-  for (std::int64_t done = 0; done < common; done += kBlock) {
-    const auto size = static_cast<std::size_t>(std::min(kBlock, common - done));
-    const std::vector<std::uint8_t> blockA = fileA.readAt(done, size);
-    const std::vector<std::uint8_t> blockB = fileB.readAt(done, size);
-    for (std::size_t i = 0; i < size; ++i) differing += blockA[i] != blockB[i] ? 1 : 0;
+  for (std::int64_t at = 0, left = common; left > 0;) {
+    const std::int64_t size = std::min(kBlock, left);
+    const std::vector<std::uint8_t> blockA = fileA.readAt(at, static_cast<std::size_t>(size));
+    const std::vector<std::uint8_t> blockB = fileB.readAt(at, static_cast<std::size_t>(size));
+    for (std::size_t i = 0; i < blockA.size(); ++i) differing += blockA[i] != blockB[i] ? 1 : 0;
+    at += size;
+    left -= size;
   }
   return differing;
 }
