@@ -48,6 +48,9 @@ class FaultyFileCalls : public console::FileCalls {
   // Only paths whose file name is this are refused; empty: every path.
   std::string refusedName;
   std::vector<WriteFault> writeFaults;
+  // How many bytes each write (not pwrite) takes at most, as a pipe or a signal can
+  // leave a write short; 0: all it is given.
+  std::size_t writeAtMost = 0;
   // The error of the n-th fsync; 0 lets it through.
   std::vector<int> fsyncErrors;
   // The error of the n-th rename (of either kind); 0 lets it through.
@@ -101,7 +104,7 @@ class FaultyFileCalls : public console::FileCalls {
 
   ssize_t write(int fd, const void* buffer, std::size_t count) override {
     if (failsNow(Call::kWrite, pathOf_[fd])) return errno == 0 ? 0 : -1;
-    return FileCalls::write(fd, buffer, count);
+    return FileCalls::write(fd, buffer, writeAtMost == 0 ? count : std::min(count, writeAtMost));
   }
 
   ssize_t pwrite(int fd, const void* buffer, std::size_t count, off_t offset) override {

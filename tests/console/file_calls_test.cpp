@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "console/binary_file.h"
 #include "console/faulty_file_calls.h"
@@ -54,6 +55,37 @@ TEST(RegularFiles, OnlyRegularFilesAreOpened) {
   EXPECT_EQ(readIfPresent(temp / "NONE.DBS", 0, 10), std::nullopt);
   EXPECT_FALSE(TextInput::open(temp / "NONE.DBS"));
   EXPECT_THROW(BinaryFile::openExisting(temp / "NONE.DBS"), FileError);
+}
+
+// The file opened is looked at again: a name that changed hands between the look and the
+// open is refused all the same, for what was opened.
+TEST(RegularFiles, WhatIsOpenedIsLookedAtAgain) {
+  // Every look at a name sees a regular file, as though one stood there until the open.
+  struct RegularAtEveryLook : FileCalls {
+    int stat(const char* path, struct stat* info) override {
+      const int result = FileCalls::stat(path, info);
+      info->st_mode = (info->st_mode & ~S_IFMT) | S_IFREG;
+      return result;
+    }
+  };
+  const test_support::TempDir temp("swapped");
+  const fs::path fifo = temp / "SCENARIO.DBS";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  fs::create_directory(temp / "FOLDER.DBS");
+  RegularAtEveryLook calls;
+  for (const fs::path& path : {fifo, temp / "FOLDER.DBS", fs::path("/dev/null")}) {
+    SCOPED_TRACE(path.string());
+    const std::string refusal = "\"" + path.string() + "\" is not a regular file";
+    for (const std::function<void()>& open : std::vector<std::function<void()>>{
+             [&] { readIfPresent(path, 0, 10, calls); }, [&] { TextInput::open(path, calls); }}) {
+      try {
+        open();
+        ADD_FAILURE() << "opened";
+      } catch (const FileError& error) {
+        EXPECT_EQ(std::string(error.what()), refusal);
+      }
+    }
+  }
 }
 
 TEST(RegularFiles, AFileThatCannotBeReadIsAnErrorNotAMissingFile) {

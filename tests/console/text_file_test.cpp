@@ -48,6 +48,8 @@ TEST(TextFile, AReadThatFailsEndsTheStreamAndSaysWhy) {
   ASSERT_TRUE(cut);
   EXPECT_EQ(allOf(*cut), text.substr(0, 16 * 1024));
   EXPECT_EQ(cut->failure(), "cannot read \"" + path.string() + "\": Input/output error");
+  EXPECT_EQ(cut->stream().rdbuf()->sgetc(), std::char_traits<char>::eof())
+      << "it stays ended, though a read would work again";
 }
 
 TEST(TextFile, AnAppendThatFailsLeavesTheFileAsItWas) {
@@ -58,6 +60,7 @@ TEST(TextFile, AnAppendThatFailsLeavesTheFileAsItWas) {
     int error;  // 0: a write that takes nothing
     const char* says;
     int nth = 0;  // which call of that kind fails
+    bool emptyFile = false;
   };
   const Case cases[] = {
       {"write fails", true, Call::kWrite, EIO, "cannot write"},
@@ -67,13 +70,17 @@ TEST(TextFile, AnAppendThatFailsLeavesTheFileAsItWas) {
       {"length cannot be taken", true, Call::kFstat, EIO, "cannot examine", 1},  // the open's own comes first
       {"write to a new file fails", false, Call::kWrite, ENOSPC, "cannot write"},
       {"close of a new file fails", false, Call::kClose, EIO, "cannot close"},
+      {"a later write fails", true, Call::kWrite, EIO, "cannot write", 2},
+      {"a later write to an empty file fails", true, Call::kWrite, EIO, "cannot write", 2, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const test_support::TempDir temp("append");
     const fs::path path = temp / "ItemOthr.DB";
-    if (c.fileThere) test_support::writeFileBytes(path, {'a', 'b', 'c'});
+    const std::string before = c.emptyFile ? "" : "abc";
+    if (c.fileThere) test_support::writeFileBytes(path, test_support::Bytes(before.begin(), before.end()));
     test_support::FaultyFileCalls calls;
+    calls.writeAtMost = 4;  // the record goes in over three writes
     calls.failCall(c.call, c.error, "ItemOthr.DB", c.nth);
     try {
       appendToFile(path, "\"NEW\",1\r\n", calls);
@@ -83,19 +90,27 @@ TEST(TextFile, AnAppendThatFailsLeavesTheFileAsItWas) {
       EXPECT_EQ(message.find(std::string(c.says) + " \"" + path.string() + "\""), 0u) << message;
     }
     if (c.fileThere) {
-      EXPECT_EQ(textOf(path), "abc");
+      EXPECT_EQ(textOf(path), before);
     } else {
       EXPECT_FALSE(fs::exists(path));
     }
   }
 }
 
+// Writes that take less than they are given are followed by more until all is in, down
+// to one byte at a time.
 TEST(TextFile, AnAppendGoesAfterWhatIsThereOrMakesTheFile) {
   const test_support::TempDir temp("append");
   const fs::path path = temp / "ItemOthr.DB";
   appendToFile(path, "one,");
   appendToFile(path, "two");
   EXPECT_EQ(textOf(path), "one,two");
+  for (const std::size_t atMost : {1u, 3u}) {
+    test_support::FaultyFileCalls calls;
+    calls.writeAtMost = atMost;
+    appendToFile(path, ",\"THREE\"", calls);
+  }
+  EXPECT_EQ(textOf(path), "one,two,\"THREE\",\"THREE\"");
 }
 
 }  // namespace

@@ -111,13 +111,14 @@ TEST(SaveService, AReadOnlyGameIsRefusedBeforeAnyChangeIsLookedAt) {
   EXPECT_EQ(readFileBytes(g.game), other);
 }
 
-// Before any load there is nothing to save to; a check made then, carried to the write
-// by whatever path, writes nothing.
+// Before any load there is nothing to save to and no copy of it; a check made then,
+// carried to the write by whatever path, writes nothing.
 TEST(SaveService, WithoutASavedGameNothingIsSaved) {
   EditorState state;
   const SaveCheck check = checkSave(state);
   EXPECT_EQ(check.answer, SaveCheck::Answer::kRefused);
   EXPECT_EQ(check.text, "no saved game is open");
+  EXPECT_FALSE(backupOfOpenSavedGame(state));
   for (const SaveCheck::Answer answer : {SaveCheck::Answer::kReady, SaveCheck::Answer::kNeedsConsent}) {
     SCOPED_TRACE(static_cast<int>(answer));
     const data::SaveOutcome outcome = saveAsChecked(state, SaveCheck{answer, "changed."}, true);
