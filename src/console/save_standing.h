@@ -1,33 +1,23 @@
-// Where the saves of this run stand, for the line a signal leaves on the shell's screen
-// when it ends the program: set by the save as it goes, read by the signal handlers,
-// which may do nothing but read it.
+// Where a save stands, for the line a signal leaves on the shell's screen when it ends
+// the program: set by the save as it goes, read by the signal handlers, which may do
+// nothing but read it.
 #pragma once
 
 #include <filesystem>
 
 namespace console {
 
-// The end of that line: "nothing was saved on the way out."; while records are being
-// written and flushed, that the file may hold them; after a save, which file was saved.
-// Safe to read in a signal handler.
+// The end of that line: "nothing was saved on the way out.", or while records are being
+// written and flushed, that the file may hold them. Safe to read in a signal handler.
 const char* saveStandingNote();
 
-// While it lives, records are being written to path (and flushed, or put back). Once it
-// is gone the note is as it was before, or names path as saved when saved() was called.
+// While it lives, records are being written to path (and flushed, or put back).
 class RecordsBeingWritten {
  public:
   explicit RecordsBeingWritten(const std::filesystem::path& path);
   ~RecordsBeingWritten();
   RecordsBeingWritten(const RecordsBeingWritten&) = delete;
   RecordsBeingWritten& operator=(const RecordsBeingWritten&) = delete;
-
-  // Every record is in the file.
-  void saved();
-
- private:
-  std::filesystem::path path_;
-  int before_;
-  bool saved_ = false;
 };
 
 }  // namespace console

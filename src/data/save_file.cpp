@@ -223,7 +223,7 @@ SaveOutcome SaveFile::writeAfterCopy(const WriteTarget& target, bool copied, std
   }
   // From the write on, until the save is known to have gone through or not, a signal
   // that ends the program leaves a file that may hold the new records.
-  console::RecordsBeingWritten writing(target.file.path());
+  const console::RecordsBeingWritten writing(target.file.path());
   if (auto failed = writeRecords(target, bytes)) return *std::move(failed);
   // The name was checked right before; it may have been given to another file since,
   // and the records then went where no name leads.
@@ -239,7 +239,6 @@ SaveOutcome SaveFile::writeAfterCopy(const WriteTarget& target, bool copied, std
     identityKnown_ = false;  // the next check compares the records, and finds the change
     return SaveOutcome{false, quoted(path()) + " changed on disk while it was being saved", FileState::kWrittenOver};
   }
-  writing.saved();
   return SaveOutcome{true, "", FileState::kUntouched};
 }
 

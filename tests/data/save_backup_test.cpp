@@ -409,15 +409,15 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
   }
 }
 
-// A disk where another program is at work during the copy: `during` runs before each
-// read of the game at or past `from` (the copy reads in pieces of 64 KiB).
+// A disk where another program is at work during the copy: `during` runs before the
+// read of the game's piece at `from`, once in each copy (it reads in pieces of 64 KiB).
 class BusyGame : public test_support::FaultyFileCalls {
  public:
   std::function<void()> during;
   off_t from = 0;
 
   ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
-    if (during && offset >= from && count > kPartyBytes) during();
+    if (during && offset == from && count > kPartyBytes) during();
     return FaultyFileCalls::pread(fd, buffer, count, offset);
   }
 };
@@ -444,6 +444,7 @@ TEST(BackupStates, ACopyOfAGameThatChangedWhileItWasCopiedIsNeverNamed) {
   };
   const Case cases[] = {
       {"one write during the copy: copied again", 1, true},
+      {"a write during each of two copies: no copy, nothing saved", 2, false},
       {"a write during every copy: no copy, nothing saved", 99, false},
   };
   for (const Case& c : cases) {
@@ -535,11 +536,13 @@ TEST(BackupStates, TheTemporariesOfRunsThatAreGoneAreRemoved) {
   ASSERT_EQ(::waitpid(gone, nullptr, 0), gone);
   Backup b;
   fs::create_directory(b.folder);
-  const std::string left = ".v7edit-" + std::to_string(gone) + ".tmp";
+  // Nine digits always make a process number, and no such process runs; ten may not.
+  const std::vector<std::string> left = {".v7edit-" + std::to_string(gone) + ".tmp", ".v7edit-999999999.tmp"};
   const std::vector<std::string> kept = {".v7edit-1.tmp", ".v7edit-" + std::to_string(::getppid()) + ".tmp",
-                                         ".v7edit-x1.tmp", ".v7edit-" + std::to_string(gone) + ".tmp.old"};
+                                         ".v7edit-x1.tmp", ".v7edit-" + std::to_string(gone) + ".tmp.old",
+                                         ".v7edit-" + std::to_string(gone) + ".txt", ".v7edit-9999999999.tmp"};
   for (const std::string& name : kept) writeFileBytes(b.folder / name, patternedBytes(10, 1));
-  writeFileBytes(b.folder / left, patternedBytes(10, 1));
+  for (const std::string& name : left) writeFileBytes(b.folder / name, patternedBytes(10, 1));
   SaveFile file = b.load();
   const SaveOutcome outcome = file.saveAsChecked(b.records);
   ASSERT_TRUE(outcome.saved) << outcome.problem;
@@ -547,6 +550,20 @@ TEST(BackupStates, TheTemporariesOfRunsThatAreGoneAreRemoved) {
   expected.push_back(outcome.backup.filename().string());
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(b.names(), expected);
+}
+
+// A copy that cannot be opened (a permission taken away) is still listed, with its
+// length: a copy of its own is told by what its name stands for, not by its bytes.
+TEST(BackupStates, ACopyThatCannotBeOpenedIsListedAllTheSame) {
+  Backup b;
+  fs::create_directory(b.folder);
+  const std::string name = backupNameFor("GAME1.DBS", "20261220-120000", 1);
+  writeFileBytes(b.folder / name, patternedBytes(4000, 2));
+  b.calls.failCall(test_support::FaultyFileCalls::Call::kOpen, EACCES, name);
+  const std::vector<BackupCopy> copies = backupsOf(b.game, b.calls);
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(copies[0].path, b.folder / name);
+  EXPECT_EQ(copies[0].length, 4000);
 }
 
 // A V7BACKUP that is a symbolic link could put copies anywhere: refused, with the

@@ -184,6 +184,21 @@ TEST_F(SheetLoopInItsDirectory, NewPathShowsAtOnceButSavesGoToTheOpenFile) {
   EXPECT_EQ(after[state.savedGame.recordsOffset() + data::offset::kHitPoints], 77);
 }
 
+// A game loaded from the save path names its copy from the current directory too, so
+// that the name given can be used as it stands.
+TEST_F(SheetLoopInItsDirectory, ACopyOfAGameLoadedFromTheSavePathIsNamedFromHere) {
+  fs::create_directory(dir / "SAVES");
+  fs::copy_file(dir / "GAME1.DBS", dir / "SAVES" / "GAME1.DBS");
+  keys.type("NSAVES\r#4\rH300\r\x1bX");
+  const app::ProgramEnd end = runToEnd();
+  const auto copies = data::backupsOf(dir / "SAVES" / "GAME1.DBS");
+  ASSERT_EQ(copies.size(), 1u);
+  const std::string named = "SAVES/V7BACKUP/" + copies[0].path.filename().string();
+  EXPECT_EQ(end.message, "Saved, Now Exiting (backup: " + named + ")");
+  EXPECT_TRUE(fs::is_regular_file(named)) << "reached from the current directory";
+  EXPECT_EQ(fileBytes(), original) << "the game of the current directory untouched";
+}
+
 // A save path that names no directory the party can be loaded from is told by its
 // reason: a folder that is missing is not one outside the current directory.
 TEST_F(SheetLoopInItsDirectory, APathThatCannotBeLoadedFromSaysWhy) {

@@ -245,7 +245,7 @@ std::string literally(const std::string& text) {
 
 // The line a signal leaves tells where the save stood: nothing written yet while the
 // game is copied; from the write of the records on, the file named, which may hold
-// them; after the save, the file saved to.
+// them; once the save is over, nothing again on the way out.
 TEST(TerminalRestoreDeathTest, TheLineASignalLeavesTellsWhereTheSaveStood) {
   using At = EndedDuringTheSave::At;
   test_support::TempDir temp{"sig"};
@@ -260,7 +260,7 @@ TEST(TerminalRestoreDeathTest, TheLineASignalLeavesTellsWhereTheSaveStood) {
       {"while the game is copied", At::kCopy, "nothing was saved on the way out\\."},
       {"at the write", At::kWrite, named + " was being saved and may hold the new records\\."},
       {"at the flush", At::kFlush, named + " was being saved and may hold the new records\\."},
-      {"after the save", At::kAfter, "the last save went to " + named + "; nothing was saved on the way out\\."},
+      {"after the save", At::kAfter, "nothing was saved on the way out\\."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
