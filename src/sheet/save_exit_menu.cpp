@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "console/bottom_rows.h"
@@ -13,7 +14,7 @@
 #include "console/row_prompt.h"
 #include "console/screen_loop.h"
 #include "console/text_escape.h"
-#include "console/yes_no_question.h"
+#include "console/file_error.h"
 #include "data/save_backup.h"
 #include "state/program_end.h"
 #include "state/save_service.h"
@@ -43,11 +44,34 @@ std::string shownName(const std::filesystem::path& name) {
 }
 
 
+// The answers to the question of a file changed on disk: L loads what now stands at the
+// name in place of the edits.
+enum class Consent { kWriteOver, kLoadInstead, kKeepEditing };
+
+Consent askAboutTheChange(Console& con, const app::SaveCheck& check) {
+  console::showOnBottomRows(con, console::prompt_row::kQuestion, {cp437::fromUtf8(check.text), app::kWriteOverQuestion});
+  const std::uint8_t key = console::toUpper(con.readChar());
+  con.clearBottomRows(console::kRows + 1 - console::prompt_row::kQuestion);
+  return key == 'Y' ? Consent::kWriteOver : key == 'L' ? Consent::kLoadInstead : Consent::kKeepEditing;
+}
+
+// The saved game as it stands now, loaded over the edits, which the user chose to drop;
+// the sheet says which happened.
+void loadInstead(app::EditorState& state) {
+  try {
+    app::loadGame(state, state.savedGame.saveFileSpelling(), state.party.partySize);
+    app::addNotice(state, "Loaded " + state.savedGame.saveFileName + " as it is now; your edits were dropped");
+  } catch (const console::FileError& error) {
+    app::addNotice(state, std::string("Not loaded: ") + error.what() + "; your edits are still here");
+  }
+}
+
 // Asked on the bottom rows when the file at the saved game's name is not the one loaded
 // as it was: a game running in an emulator may have saved meanwhile, and only the user
-// knows whether the records should go over that. A change seen only after the copy
-// before the first save (which may take long) is asked about the same way.
-data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
+// knows whether the records should go over that, or whether to take the game's records
+// instead. A change seen only after the copy before the first save (which may take long)
+// is asked about the same way. Nothing when the user chose to load the file instead.
+std::optional<data::SaveOutcome> saveAfterAsking(Console& con, app::EditorState& state) {
   std::string label = "Keeping a copy of the saved game: ";
   if (state.savedGame.saveFile) {
     label = "Keeping a copy of " + shownName(state.savedGame.saveFile->path().filename()) + " in " +
@@ -59,9 +83,13 @@ data::SaveOutcome saveAfterAsking(Console& con, app::EditorState& state) {
   };
   app::SaveCheck check = app::checkSave(state);
   for (int attempt = 1;; ++attempt) {
-    const bool consented = check.answer == app::SaveCheck::Answer::kNeedsConsent &&
-                           console::askYesNo(con, console::prompt_row::kQuestion,
-                                             {cp437::fromUtf8(check.text), app::kWriteOverQuestion});
+    const Consent consent = check.answer == app::SaveCheck::Answer::kNeedsConsent ? askAboutTheChange(con, check)
+                                                                                   : Consent::kKeepEditing;
+    if (consent == Consent::kLoadInstead) {
+      loadInstead(state);
+      return std::nullopt;
+    }
+    const bool consented = consent == Consent::kWriteOver;
     const data::SaveOutcome outcome = app::saveAsChecked(state, check, consented, report);
     if (outcome.changedMeanwhile == data::DiskChange::kNone || attempt > 1) return outcome;
     check = app::checkSave(state);
@@ -80,7 +108,9 @@ void explainMissingBackup(Console& con, const data::SaveOutcome& outcome) {
 // Saves and says true, or tells the user why not; the success message only follows a
 // finished write.
 bool saveOrExplain(Console& con, app::EditorState& state) {
-  const data::SaveOutcome outcome = saveAfterAsking(con, state);
+  const auto asked = saveAfterAsking(con, state);
+  if (!asked) return false;
+  const data::SaveOutcome& outcome = *asked;
   if (outcome.backupFailed) {
     explainMissingBackup(con, outcome);
     return false;

@@ -25,7 +25,8 @@ struct SaveCheck {
 };
 
 // The question that follows a check's text when it needs the user's consent.
-inline constexpr std::string_view kWriteOverQuestion = "Write the records over the file now at that name? (Y/N) ";
+inline constexpr std::string_view kWriteOverQuestion =
+    "Write over it (Y), load it and drop your edits (L), or keep editing (N)? ";
 
 // Examines the open saved game (its identity and its record bytes, once).
 SaveCheck checkSave(const EditorState& state);

@@ -14,7 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kQuestion = "Write the records over the file now at that name? (Y/N)";
+constexpr const char* kQuestion = "Write over it (Y), load it and drop your edits (L), or keep editing (N)?";
 
 class SaveFaultsInTheTerminal : public testing::Test {
  protected:

@@ -239,7 +239,7 @@ TEST(SaveFaults, EverySaveSaysWhatBecameOfTheFileAndTheEdits) {
       EXPECT_TRUE(f.keys.exhausted()) << "keys left over";
       const std::string shown = screenText(f.con.screen());
       const std::string asked = everyScreenShown(f.keys);
-      EXPECT_EQ(asked.find("Write the records over the file now at that name? (Y/N)") != std::string::npos, asks)
+      EXPECT_EQ(asked.find("Write over it (Y), load it and drop your edits (L), or keep editing (N)?") != std::string::npos, asks)
           << asked;
 
       if (c.saved) {
