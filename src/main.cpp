@@ -213,6 +213,7 @@ std::optional<std::string> wordsTakenAsOneName(const CommandLine& line) {
 int printParty(const CommandLine& line) {
   try {
     const auto party = app::readPartyReport(savedGamePath(line.tail()), line.partySize);
+    if (const std::string note = app::partySizeNote(party); !note.empty()) std::cerr << "v7edit: " << note << "\n";
     if (line.json) {
       app::printPartyJson(std::cout, party);
     } else {

@@ -16,6 +16,7 @@
 #include "console/file_calls.h"
 #include "console/text_escape.h"
 #include "data/game_files.h"
+#include "data/party_size_hint.h"
 #include "data/save_file.h"
 #include "state/tables.h"
 
@@ -150,6 +151,12 @@ PartyReport partyReportOf(const fs::path& saveFile, std::vector<CharacterRecord>
     party.items.load(*scenario);
   }
   return party;
+}
+
+std::string partySizeNote(const PartyReport& party) {
+  const auto fitting = data::fittingPartySize(party.characters);
+  if (!fitting) return {};
+  return data::unlikeRecordsQuestion(*fitting) + " Try --party " + std::to_string(*fitting);
 }
 
 void printPartyText(std::ostream& out, const PartyReport& party) {

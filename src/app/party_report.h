@@ -42,6 +42,10 @@ PartyReport readPartyReport(const std::filesystem::path& saveFile, int partySize
 // the item names of its directory.
 PartyReport partyReportOf(const std::filesystem::path& saveFile, std::vector<data::CharacterRecord> characters);
 
+// For a party read with 4 characters whose first records do not look like characters
+// and whose last ones do, the note that suggests the size that fits; empty otherwise.
+std::string partySizeNote(const PartyReport& party);
+
 // The readable report: every field of every character, names as UTF-8 with control
 // characters escaped.
 void printPartyText(std::ostream& out, const PartyReport& party);

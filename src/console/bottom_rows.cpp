@@ -12,6 +12,8 @@ namespace console {
 namespace {
 
 constexpr std::string_view kCut = "...";
+// The rows a notice may take at the bottom of the screen.
+constexpr std::size_t kNoticeRows = 2;
 
 }  // namespace
 
@@ -71,14 +73,20 @@ void showNotice(Console& con, std::string_view utf8) {
   const Screen& screen = con.screen();
   const int row = screen.row(), column = screen.column();
   const int foreground = screen.foreground(), background = screen.background();
-  const std::string text = cp437::fromUtf8(utf8).substr(0, kColumns);
-  con.setColor(14, 4);
-  con.locate(kRows, 1);
-  con.printText(text);
-  // The rest of the row blanked: on the inventory the row holds a command line, whose
-  // tail would read as part of the message.
-  con.setColor(foreground, background);
-  con.printText(std::string(static_cast<std::size_t>(kColumns) - text.size(), ' '));
+  // A notice longer than the row starts on the row above, broken at a blank, so that it
+  // reads whole until the next key.
+  std::vector<std::string> rows = brokenAtBlanks(cp437::fromUtf8(utf8));
+  if (rows.size() > kNoticeRows) rows.resize(kNoticeRows);
+  int at = kRows + 1 - static_cast<int>(rows.size());
+  for (const std::string& text : rows) {
+    con.locate(at++, 1);
+    con.setColor(14, 4);
+    con.printText(text);
+    // The rest of the row blanked: on the inventory the row holds a command line, whose
+    // tail would read as part of the message.
+    con.setColor(foreground, background);
+    con.printText(std::string(static_cast<std::size_t>(kColumns) - text.size(), ' '));
+  }
   con.locate(row, column);
 }
 

@@ -27,9 +27,10 @@ void showOnRows(Console& con, int firstRow, int lastRow, std::initializer_list<s
 // As showOnRows, on the rows from firstRow to the bottom row.
 void showOnBottomRows(Console& con, int firstRow, std::initializer_list<std::string_view> paragraphs);
 
-// A one-line message in UTF-8 over the bottom row, yellow on red and cut at the row's
-// end, the rest of the row blank, until the screen is drawn again; the print position
-// and colours stay as they were.
+// A message in UTF-8 over the bottom row, yellow on red, the rest of the row blank,
+// until the screen is drawn again: one longer than the row is broken at a blank and
+// starts on the row above, and what two rows do not hold is cut. The print position and
+// colours stay as they were.
 void showNotice(Console& con, std::string_view utf8);
 
 }  // namespace console

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <span>
 #include <system_error>
 
 #include "console/code_page_437.h"
@@ -11,6 +12,7 @@
 #include "console/dos_names.h"
 #include "console/file_error.h"
 #include "data/game_files.h"
+#include "data/party_size_hint.h"
 
 namespace app {
 
@@ -91,6 +93,11 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   if (game.backupBeforeFirstSave) file.keepBackups(!game.backupsMade.contains(absoluteForm(file.path())));
   game.saveFile.emplace(std::move(file));
   state.history.start(state.party.records);
+  // Only the first partySize records are this load's; the rest are left from an earlier one.
+  if (const auto fitting = data::fittingPartySize(std::span(state.party.records).first(partySize))) {
+    const std::string size = std::to_string(*fitting);
+    addNotice(state, data::unlikeRecordsQuestion(*fitting) + " Press # and " + size + ", or start with --party " + size);
+  }
   game.hasCaseTwin = console::hasCaseTwin(game.saveFile->path());
   if (game.saveFile->readOnly()) {
     const std::string why =

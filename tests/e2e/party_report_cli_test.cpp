@@ -25,6 +25,26 @@ TEST(PartyReportCommand, PrintsWithoutATerminal) {
   EXPECT_NE(json.out.find("\"partySize\": 2"), std::string::npos) << json.out.substr(0, 200);
 }
 
+// A party of 2 read as 4: the two records before it are no characters, and standard
+// error says which size fits, with the report still printed; at that size it says nothing.
+TEST(PartyReportCommand, SuggestsThePartySizeThatFits) {
+  SampleGame game;
+  auto bytes = readFileBytes(game.gameFile(0));
+  bytes[recordOffset(bytes.size(), 1) + 567] = 40;  // race
+  bytes[recordOffset(bytes.size(), 2) + 569] = 99;  // class
+  writeFileBytes(game.gameFile(0), bytes);
+  const CommandRun four = runCommandLine(game.dir(), "--print GAME1.DBS");
+  EXPECT_EQ(four.status, 0);
+  EXPECT_EQ(four.err, "v7edit: Records 1-2 do not look like characters: a party of 2? Try --party 2\n");
+  EXPECT_NE(four.out.find("Character 4 of 4"), std::string::npos);
+  const CommandRun json = runCommandLine(game.dir(), "--print --json GAME1.DBS");
+  EXPECT_EQ(json.err, four.err);
+  EXPECT_EQ(json.out.front(), '{') << "standard output stays one document";
+  const CommandRun two = runCommandLine(game.dir(), "--print --party 2 GAME1.DBS");
+  EXPECT_EQ(two.status, 0);
+  EXPECT_EQ(two.err, "");
+}
+
 TEST(PartyReportCommand, DiffExitsLikeCmp) {
   SampleGame game;
   std::filesystem::copy_file(game.gameFile(0), game.dir() / "BEFORE.DBS");

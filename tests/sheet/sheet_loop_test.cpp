@@ -135,7 +135,8 @@ TEST_F(SheetLoopTest, PartySizeTheFileCannotHoldKeepsEverythingAndSaysSo) {
   EXPECT_EQ(state.party.partySize, 2);
   EXPECT_EQ(state.party.currentIndex, 2);
   EXPECT_EQ(state.party.records[1].byte(0), 'Q');
-  EXPECT_NE(shownRow(25).find("SHORT.DBS"), std::string::npos) << shownRow(25);
+  // The notice is longer than a row: it starts on row 24.
+  EXPECT_NE((shownRow(24) + shownRow(25)).find("SHORT.DBS"), std::string::npos) << shownRow(24) << shownRow(25);
 }
 
 // The sheet's loop run in dir, the game loaded from there by its short name, so that
