@@ -13,6 +13,7 @@
 #include "inventory/inventory_editor.h"
 #include "sheet/character_sheet.h"
 #include "sheet/point_commands.h"
+#include "sheet/record_view.h"
 #include "sheet/refused_number.h"
 #include "sheet/rename_command.h"
 #include "sheet/save_exit_menu.h"
@@ -125,6 +126,11 @@ Next redo(SheetContext& c, KeyCode) {
   return Next::kEverything;
 }
 
+Next recordView(SheetContext& c, KeyCode) {
+  runRecordView(c.con, c.state);
+  return Next::kEverything;
+}
+
 Next nextCharacter(SheetContext& c, KeyCode) {
   c.state.party.nextCharacter();
   return Next::kEverything;
@@ -171,6 +177,7 @@ constexpr auto kCommands = console::keyRows(
     keyRow('C', "", rename, "Rename this character"),
     keyRow('U', "", undo, "Undo or redo the last edit"),
     keyRow(console::key::kCtrlR, "", redo, "Undo or redo the last edit"),
+    keyRow('B', "", recordView, "The record's bytes in hex"),
     keyRow('+', "+", nextCharacter, "Next character"),
     keyRow('-', "-", previousCharacter, "Previous character"),
     keyRow('\\', "\\", restorePoints, "Restore hit and spell points"),

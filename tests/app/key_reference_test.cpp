@@ -13,6 +13,7 @@
 #include "help/help_pages.h"
 #include "inventory/inventory_editor.h"
 #include "sheet/point_commands.h"
+#include "sheet/record_view.h"
 #include "sheet/save_exit_menu.h"
 #include "sheet/sheet_loop.h"
 #include "sheet/skill_editor.h"
@@ -71,6 +72,7 @@ const Case kCases[] = {
      listing(sheet::skillMenuKeys())},
     {"help pager", 0, [](console::Console& con, app::EditorState&) { sheet::showHelp(con, "ITEMOTHR.DB"); },
      listing(sheet::helpPagerKeys())},
+    {"record view", scan::kDown, sheet::runRecordView, listing(sheet::recordViewKeys())},
     {"inventory editor", scan::kDown,
      [](console::Console& con, app::EditorState& state) { inventory::runInventoryEditor(con, state); },
      listing(inventory::inventoryCommands())},

@@ -86,7 +86,8 @@ struct StepCase {
 };
 
 // Brannoc: Strength 17, hit points 85 of 92, no spell points, Wand/Dagger 45, Scribe 20,
-// Kirijutsu 5; slot 1 item 7, slot 2 item 2.
+// Kirijutsu 5; slot 1 item 7, slot 2 item 2. Ysolde: spell points Fire 24 of 30, Water 10
+// of 12, Eye 5 of 9, the other realms and her hit points full.
 const StepCase kSheetSteps[] = {
     {"H", "H60\r", "hit points and maximum hit points of Brannoc", "hit points and maximum hit points of Brannoc"},
     {"one attribute", "S18\r", "Strength of Brannoc, 18 back to 17", "Strength of Brannoc, 17 to 18"},
@@ -103,6 +104,8 @@ const StepCase kSheetSteps[] = {
     {"the known skills", "AR60\r", "Wand/Dagger (skill 1) and 7 more fields of Brannoc",
      "Wand/Dagger (skill 1) and 7 more fields of Brannoc"},
     {"\\", "\\", "hit points of Brannoc, 92 back to 85", "hit points of Brannoc, 85 to 92"},
+    {"\\ of Ysolde, three realms", "+\\-", "Fire spell points, Water spell points and Eye spell points of Ysolde",
+     "Fire spell points, Water spell points and Eye spell points of Ysolde"},
     {"C", "CZoe\r", "name of Brannoc, Zoe back to Brannoc", "name of Zoe, Brannoc to Zoe"},
     {"Del", std::string("\t") + kDel + "\x1b", "item slot 1 of Brannoc", "item slot 1 of Brannoc"},
     {"7", "\t7" "201\r\x1b", "item slot 1 of Brannoc", "item slot 1 of Brannoc"},
@@ -118,11 +121,13 @@ TEST_F(UndoRedoTest, EveryKindOfStepIsUndoneAndRedone) {
   for (const StepCase& c : kSheetSteps) {
     SCOPED_TRACE(c.name);
     app::loadCharacters(state);
+    state.party.currentIndex = 1;
     state.inventoryCursor = {};
     run(c.keys);
     const data::PartyRecords edited = state.party.records;
-    ASSERT_NE(edited[0], original[0]) << "the command changed nothing";
-    for (std::size_t i = 1; i < edited.size(); ++i) ASSERT_EQ(edited[i], original[i]);
+    int changed = 0;
+    for (std::size_t i = 0; i < edited.size(); ++i) changed += edited[i] == original[i] ? 0 : 1;
+    ASSERT_EQ(changed, 1) << "the command changes one record";
     run("U");
     EXPECT_EQ(state.party.records, original);
     EXPECT_EQ(bottomRow(keys), "Undone: " + c.undone);
@@ -240,12 +245,12 @@ TEST_F(UndoRedoTest, ALoadStartsANewHistory) {
 // In the inventory itself: U and u and Ctrl-R, a placed item and an A run each one step.
 TEST_F(UndoRedoTest, TheInventoryTakesBackItsOwnSteps) {
   state.itemList.sortByIndex = false;
-  runInventory(std::string(1, kIns) + kDown + "A6\r");  // slot 1 gets item 30, then slots 2-6
+  runInventory(std::string(1, kIns) + kDown + "A5\r");  // slot 1 gets item 30, then slots 2-5
   const data::PartyRecords edited = state.party.records;
   ASSERT_EQ(data::slotItemNumber(edited[0].slot(1)), 30);
-  ASSERT_EQ(data::slotItemNumber(edited[0].slot(6)), 34) << "the run goes on from item 30 in number order";
+  ASSERT_EQ(data::slotItemNumber(edited[0].slot(5)), 33) << "the run goes on from item 30 in number order";
   runInventory("u");
-  EXPECT_EQ(bottomRow(keys), "Undone: item slot 2 and 4 more fields of Brannoc");
+  EXPECT_EQ(bottomRow(keys), "Undone: item slot 2 and 3 more fields of Brannoc");
   data::PartyRecords firstStepOnly = original;
   std::ranges::copy(edited[0].slot(1), firstStepOnly[0].slot(1).begin());
   EXPECT_EQ(state.party.records, firstStepOnly) << "the run is one step";
@@ -253,7 +258,7 @@ TEST_F(UndoRedoTest, TheInventoryTakesBackItsOwnSteps) {
   EXPECT_EQ(bottomRow(keys), "Undone: item slot 1 of Brannoc");
   EXPECT_EQ(state.party.records, original);
   runInventory(std::string(2, kCtrlR));
-  EXPECT_EQ(bottomRow(keys), "Redone: item slot 2 and 4 more fields of Brannoc");
+  EXPECT_EQ(bottomRow(keys), "Redone: item slot 2 and 3 more fields of Brannoc");
   EXPECT_EQ(state.party.records, edited);
   runInventory(std::string(1, kCtrlR));
   EXPECT_EQ(bottomRow(keys), "Nothing to redo");
