@@ -289,6 +289,43 @@ TEST(TerminalHangUp, OnEveryScreenEndsTheProgramWithoutSpinning) {
   }
 }
 
+// The terminal gone after a save (SIGHUP ignored, so the read fails): the line left says
+// which game was saved, and whether edits made since went with the program.
+TEST(TerminalHangUp, AfterASaveTheLineSaysWhatWasSavedAndWhatWasLost) {
+  struct Case {
+    const char* name;
+    bool editAfter;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"at \"Saved, Hit a key\"", false, "v7edit: the terminal closed; \"GAME1.DBS\" was saved, and nothing was lost.\n"},
+      {"after an edit made since", true,
+       "v7edit: the terminal closed; \"GAME1.DBS\" was saved, but the edits made since were lost.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SampleGame game;
+    SessionOptions options = editorOptions(game.dir(), {});
+    options.argv = {"/bin/sh", "-c", "trap '' HUP; exec \"$0\" \"$@\" 2>said", V7EDIT_BINARY, "GAME1.DBS"};
+    TerminalSession session(options);
+    editAndOpenTheMenu(session);
+    session.send("S");
+    ASSERT_TRUE(session.waitForRow(5, "Saved, Hit a key")) << session.dump();
+    if (c.editAfter) {
+      session.send(" ");
+      ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+      ASSERT_TRUE(typeHitPoints(session, 124));
+      ASSERT_TRUE(waitForSheet(session, 1)) << session.dump();
+    }
+    session.hangUp();
+    const auto status = session.waitForExit();
+    ASSERT_TRUE(status) << "still running after the hang-up";
+    EXPECT_EQ(status->code, 1);
+    const auto said = readFileBytes(game.dir() / "said");
+    EXPECT_EQ(std::string(said.begin(), said.end()), c.line);
+  }
+}
+
 // Below 80x25 the editor says what it needs; back at 80x25 the screen it was on comes
 // back exactly as it was, and takes keys again.
 TEST(TerminalResize, BelowTheScreenSaysSoAndBackRedrawsTheScreenItWasOn) {
