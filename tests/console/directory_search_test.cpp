@@ -67,6 +67,7 @@ TEST(DirectorySearch, FindsFilesUnderTheirListedAndRealNames) {
   fs::create_symlink(dir / "GAME1.DBS", dir / "link.dbs");
   fs::create_directory_symlink(dir / "FOLDER.DBS", dir / "DIRLINK.DBS");
   fs::create_symlink(dir / "gone", dir / "DANGLING.DBS");
+  fs::create_symlink(dir / "LOOP.DBS", dir / "LOOP.DBS");  // round in a loop: no file
 
   const std::vector<FoundFile> expected = {
       {"GAME1.DBS", "GAME1.DBS"},
