@@ -199,20 +199,20 @@ app::PartyWriteOptions writeOptions(const CommandLine& line) {
   return app::PartyWriteOptions{line.partySize, line.backup, line.dryRun};
 }
 
-std::filesystem::path savedGamePath(const std::string& name) { return console::dosPath(name); }
+std::filesystem::path commandLinePath(const std::string& name) { return console::dosPath(name); }
 
 // `v7edit *.DBS` gives several words, which the line joins into one name as DOS took its
 // command tail. When no file has that name, the user meant several files: say how the
 // words were read rather than only that a name nobody typed is missing.
 std::optional<std::string> wordsTakenAsOneName(const CommandLine& line) {
-  if (line.words.size() < 2 || console::findCaseBlind(savedGamePath(line.tail()))) return std::nullopt;
+  if (line.words.size() < 2 || console::findCaseBlind(commandLinePath(line.tail()))) return std::nullopt;
   return "\"" + line.tail() + "\" is not a saved game: the " + std::to_string(line.words.size()) +
          " words are taken as one name, and one saved game is opened at a time";
 }
 
 int printParty(const CommandLine& line) {
   try {
-    const auto party = app::readPartyReport(savedGamePath(line.tail()), line.partySize);
+    const auto party = app::readPartyReport(commandLinePath(line.tail()), line.partySize);
     if (const std::string note = app::partySizeNote(party); !note.empty()) std::cerr << "v7edit: " << note << "\n";
     if (line.json) {
       app::printPartyJson(std::cout, party);
@@ -229,12 +229,12 @@ int printParty(const CommandLine& line) {
 // Exits like cmp: 0 when the parties are equal, 1 when they differ, 2 on an error.
 int diffParties(const CommandLine& line) {
   try {
-    const auto before = app::readPartyReport(savedGamePath(line.words[0]), line.partySize);
-    const auto after = app::readPartyReport(savedGamePath(line.words[1]), line.partySize);
+    const auto before = app::readPartyReport(commandLinePath(line.words[0]), line.partySize);
+    const auto after = app::readPartyReport(commandLinePath(line.words[1]), line.partySize);
     const auto changes = app::diffParties(before, after);
     app::printChanges(std::cout, changes);
     const auto found = [](const std::string& word) {
-      return console::findCaseBlind(savedGamePath(word)).value_or(savedGamePath(word));
+      return console::findCaseBlind(commandLinePath(word)).value_or(commandLinePath(word));
     };
     // The parties decide the status; a difference elsewhere in the files is only told.
     if (const auto other = app::bytesDifferingOutsideParty(found(line.words[0]), found(line.words[1]), line.partySize)) {
@@ -287,7 +287,7 @@ int main(int argc, char** argv) {
     const auto copy = line.words.size() == 2 ? std::optional<std::string>(line.words[1]) : std::nullopt;
     return app::restoreBackupCommand(line.words[0], copy, writeOptions(line), std::cout, std::cerr);
   }
-  if (line.backups) return app::printBackupList(std::cout, std::cerr, savedGamePath(line.tail()), line.partySize);
+  if (line.backups) return app::printBackupList(std::cout, std::cerr, commandLinePath(line.tail()), line.partySize);
 
   app::EditorState state;
   state.savedGame.backupBeforeFirstSave = line.backup;

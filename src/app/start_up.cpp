@@ -47,7 +47,7 @@ void loadExtraItems(console::Console& con, EditorState& state) {
 
 std::optional<fs::path> otherGameDirectory(const EditorState& state) {
   if (state.savedGame.saveFileName.empty()) return std::nullopt;
-  return data::otherDirectoryOf(state.savedGame.saveGamePath());
+  return data::otherDirectoryOf(state.savedGame.namedPath());
 }
 
 void loadItems(EditorState& state, const fs::path& directory) {
@@ -69,7 +69,7 @@ void takeSaveFileName(EditorState& state, std::string_view commandTail) {
 
 fs::path databaseDirectory(const EditorState& state) {
   return state.savedGame.saveFileName.empty() ? kCurrentDirectory
-                                              : data::databaseDirectoryFor(state.savedGame.saveGamePath());
+                                              : data::databaseDirectoryFor(state.savedGame.namedPath());
 }
 
 void startUp(console::Console& con, EditorState& state) {

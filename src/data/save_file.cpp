@@ -166,12 +166,12 @@ std::vector<std::uint8_t> SaveFile::bytesOf(const PartyRecords& records) const {
 
 bool SaveFile::holds(const PartyRecords& records) const { return bytesOf(records) == recordBytes_; }
 
-SaveOutcome SaveFile::saveAsChecked(const PartyRecords& records, const CopyProgress& progress) {
+SaveOutcome SaveFile::saveOverLoadedFile(const PartyRecords& records, const CopyProgress& progress) {
   if (const std::string refusal = writeRefusal(); !refusal.empty()) return notSaved(refusal);
   return writeOver({file_, identity_, recordsOffset_, recordBytes_, false}, bytesOf(records), progress);
 }
 
-SaveOutcome SaveFile::saveOver(const PartyRecords& records, const CopyProgress& progress) {
+SaveOutcome SaveFile::saveOverFileNowAtPath(const PartyRecords& records, const CopyProgress& progress) {
   try {
     if (!console::identityAt(path(), file_.calls())) {
       return notSaved(quoted(path()) + " " + describeChange(DiskChange::kRemoved));

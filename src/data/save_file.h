@@ -109,11 +109,11 @@ class SaveFile {
   // for reading only is refused. A write that fails puts the bytes it may have reached
   // back. A copy kept first may take long; then the file is examined again right
   // before the write, and the records read back after it.
-  SaveOutcome saveAsChecked(const PartyRecords& records, const CopyProgress& progress = {});
+  SaveOutcome saveOverLoadedFile(const PartyRecords& records, const CopyProgress& progress = {});
   // Writes the records over the last bytes of whatever file stands at the path now,
   // which from then on is the file loaded: for when the user has been told that the
   // file changed and still wants the records written.
-  SaveOutcome saveOver(const PartyRecords& records, const CopyProgress& progress = {});
+  SaveOutcome saveOverFileNowAtPath(const PartyRecords& records, const CopyProgress& progress = {});
 
  private:
   SaveFile(console::BinaryFile file, const console::FileIdentity& identity, int partySize,

@@ -16,7 +16,7 @@ struct SheetContext {
 };
 
 struct RecordContext {
-  console::Console& console;
+  console::Console& con;
   data::CharacterRecord& record;
   std::string refused{};  // what a prompt of the menu refused, for the sheet's bottom row
 };

@@ -63,8 +63,8 @@ constexpr std::array<std::string_view, data::kRealmCount> kRealmPrompts = {
 // Asks for the realm's new maximum; the question on row 23 stays up while it is typed.
 template <Realm realm>
 console::Next askRealm(RecordContext& c, console::KeyCode) {
-  c.console.clearBottomRows(2);
-  const auto value = askOnRow(c.console, kNumber, kRealmPrompts[static_cast<int>(realm)]);
+  c.con.clearBottomRows(2);
+  const auto value = askOnRow(c.con, kNumber, kRealmPrompts[static_cast<int>(realm)]);
   if (!value || *value == -1) return console::Next::kLeave;  // the prompt's own way out
   if (!range::kSpellPoints.holds(*value)) {
     c.refused = refusedNumber(*value, range::kSpellPoints,
@@ -93,7 +93,7 @@ constexpr auto kRealmKeys = console::keyRows(
 constexpr std::string_view kRealmQuestion =
     "Edit Which: [F]ire, [W]ater, [A]ir, [E]arth, E[y]e, [C]ross:";
 
-void drawRealmQuestion(RecordContext& c) { console::showQuestion(c.console, kRealmQuestion); }
+void drawRealmQuestion(RecordContext& c) { console::showQuestion(c.con, kRealmQuestion); }
 
 // editAttribute finds its row by the attribute's value.
 static_assert([] {

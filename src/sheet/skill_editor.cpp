@@ -38,7 +38,7 @@ void setSkill(CharacterRecord& record, int n, int value) {
 // goes to the mode's step, and one outside it is said.
 template <typename Step>
 Next askThen(RecordContext& c, std::string_view prompt, Step step) {
-  const auto value = console::askNumberOnRow(c.console, kNumber, prompt);
+  const auto value = console::askNumberOnRow(c.con, kNumber, prompt);
   if (!value || *value == -1) return Next::kLeave;
   if (storable(*value)) {
     step(*value);
@@ -65,7 +65,7 @@ Next askKnown(RecordContext& c, KeyCode) {
 }
 
 Next askOne(RecordContext& c, KeyCode) {
-  c.refused = editOneSkill(c.console, c.record);
+  c.refused = editOneSkill(c.con, c.record);
   return Next::kLeave;
 }
 
@@ -85,7 +85,7 @@ constexpr auto kMenu = console::keyRows(
 constexpr std::string_view kMenuQuestion =
     "Enter Area to max [1-4] or [A]ll or [I]ndividually or [R]aise Only Known:";
 
-void drawMenu(RecordContext& c) { console::showQuestion(c.console, kMenuQuestion); }
+void drawMenu(RecordContext& c) { console::showQuestion(c.con, kMenuQuestion); }
 
 }  // namespace
 

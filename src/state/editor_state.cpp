@@ -37,7 +37,7 @@ std::string whyNoSaveDirectory(const std::filesystem::path& directory) {
 
 }  // namespace
 
-std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_view file) {
+std::filesystem::path findInSavePath(std::string_view savePath, std::string_view file) {
   const std::string name = savePath.empty() ? std::string(file) : std::string(savePath) + "\\" + std::string(file);
   const std::filesystem::path path = console::dosPath(name);
   // The save path keeps to the current directory, so no file outside is ever opened.
@@ -49,12 +49,12 @@ std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_vie
   return console::findCaseBlind(path).value_or(path);
 }
 
-std::string OpenSavedGame::saveFileSpelling() const {
+std::string SavedGame::saveFileSpelling() const {
   const bool typedStillNamesIt = !typedSaveFileName.empty() && console::toUpper(typedSaveFileName) == saveFileName;
   return typedStillNamesIt ? typedSaveFileName : saveFileName;
 }
 
-std::string OpenSavedGame::shownName() const {
+std::string SavedGame::shownName() const {
   std::string name = saveFileName;
   if (saveFile && hasCaseTwin) {
     const std::string onDisk = saveFile->path().filename().string();
@@ -65,8 +65,8 @@ std::string OpenSavedGame::shownName() const {
   return cp437::fromUtf8(name);
 }
 
-std::filesystem::path OpenSavedGame::saveGamePath() const {
-  return savedGamePathIn(savePath, saveFileSpelling());
+std::filesystem::path SavedGame::namedPath() const {
+  return findInSavePath(savePath, saveFileSpelling());
 }
 
 void addNotice(EditorState& state, std::string_view text) {
@@ -80,7 +80,7 @@ void setSaveFileName(EditorState& state, std::string_view name) {
 }
 
 void loadCharacters(EditorState& state) {
-  openSavedGame(state, state.savedGame.saveGamePath(), state.party.partySize);
+  openSavedGame(state, state.savedGame.namedPath(), state.party.partySize);
 }
 
 void openSavedGame(EditorState& state, const std::filesystem::path& path, int partySize) {
@@ -89,7 +89,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   const bool dataFile = data::isDataFileNotSavedGame(path);
   data::SaveFile file = data::SaveFile::load(path, partySize, state.party.records, *state.fileCalls,
                                              dataFile ? data::OpenFor::kReadingOnly : data::OpenFor::kSaving);
-  OpenSavedGame& game = state.savedGame;
+  SavedGame& game = state.savedGame;
   if (game.backupBeforeFirstSave) file.keepBackups(!game.backupsMade.contains(absoluteForm(file.path())));
   game.saveFile.emplace(std::move(file));
   state.history.start(state.party.records);
@@ -106,12 +106,12 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   }
 }
 
-void noteBackupKept(OpenSavedGame& game, const std::filesystem::path& copy) {
+void noteBackupKept(SavedGame& game, const std::filesystem::path& copy) {
   if (!copy.empty() && game.saveFile) game.backupsMade[absoluteForm(game.saveFile->path())] = copy;
 }
 
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state) {
-  const OpenSavedGame& game = state.savedGame;
+  const SavedGame& game = state.savedGame;
   if (!game.saveFile || !game.backupBeforeFirstSave) return std::nullopt;
   const auto kept = game.backupsMade.find(absoluteForm(game.saveFile->path()));
   if (kept == game.backupsMade.end()) return std::nullopt;

@@ -42,7 +42,7 @@ struct Party {
 
 // The saved game: where it is and what it is called, the file opened by the last load,
 // and the copies kept of each game before the run first writes to it.
-struct OpenSavedGame {
+struct SavedGame {
   std::string savePath;      // as typed; empty means the current directory
   std::string saveFileName;  // as given on the command line or chosen, upper case
   // The same name as typed, before upper-casing: the file looked for is this spelling
@@ -69,7 +69,7 @@ struct OpenSavedGame {
 
   // The path of the saved game named by savePath and saveFileName; a console::FileError
   // when savePath leads out of the current directory.
-  std::filesystem::path saveGamePath() const;
+  std::filesystem::path namedPath() const;
   // The saved game's name as given, for a load of the same game again: the spelling
   // typed while it still names it, else saveFileName.
   std::string saveFileSpelling() const;
@@ -119,7 +119,7 @@ struct ChooserView {
 
 struct EditorState {
   Party party;
-  OpenSavedGame savedGame;
+  SavedGame savedGame;
   InventoryCursor inventoryCursor;
   ItemCatalogue catalogue;
   ItemListView itemList;
@@ -148,7 +148,7 @@ void setSaveFileName(EditorState& state, std::string_view name);
 
 // The path a saved game of that name has in the directory savePath (empty: the current
 // one), found whatever the case of its letters, the spelling given first.
-std::filesystem::path savedGamePathIn(std::string_view savePath, std::string_view name);
+std::filesystem::path findInSavePath(std::string_view savePath, std::string_view name);
 
 // Opens the saved game at path and reads records 1 to partySize into the state's
 // records; it is the open saved game from then on. On failure (console::FileError) the
@@ -159,7 +159,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
 // Opens the saved game named by the state with its partySize (see openSavedGame).
 void loadCharacters(EditorState& state);
 // Takes copy (when not empty) as the run's copy of the open saved game.
-void noteBackupKept(OpenSavedGame& game, const std::filesystem::path& copy);
+void noteBackupKept(SavedGame& game, const std::filesystem::path& copy);
 // The copy kept this run of the saved game open now; nullopt when none was.
 std::optional<std::filesystem::path> backupOfOpenSavedGame(const EditorState& state);
 

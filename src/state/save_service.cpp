@@ -49,11 +49,12 @@ data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool
       break;
     case SaveCheck::Answer::kReady: break;
   }
-  OpenSavedGame& game = state.savedGame;
+  SavedGame& game = state.savedGame;
   if (!game.saveFile) return data::notSaved(std::string(kNoSavedGame));  // a check from before a load
   const data::PartyRecords& records = state.party.records;
-  data::SaveOutcome outcome = check.answer == SaveCheck::Answer::kReady ? game.saveFile->saveAsChecked(records, progress)
-                                                                        : game.saveFile->saveOver(records, progress);
+  data::SaveOutcome outcome = check.answer == SaveCheck::Answer::kReady
+                                  ? game.saveFile->saveOverLoadedFile(records, progress)
+                                  : game.saveFile->saveOverFileNowAtPath(records, progress);
   noteBackupKept(game, outcome.backup);
   if (outcome.saved) game.lastSaved = game.saveFile->path();
   return outcome;
@@ -61,7 +62,7 @@ data::SaveOutcome saveAsChecked(EditorState& state, const SaveCheck& check, bool
 
 void loadGame(EditorState& state, std::string_view name, int partySize) {
   const std::string given(name);  // name may be a view of the state's own name
-  openSavedGame(state, savedGamePathIn(state.savedGame.savePath, given), partySize);
+  openSavedGame(state, findInSavePath(state.savedGame.savePath, given), partySize);
   setSaveFileName(state, given);
   state.party.partySize = static_cast<std::int16_t>(partySize);
   state.party.currentIndex = 1;

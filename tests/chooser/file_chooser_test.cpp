@@ -211,7 +211,7 @@ TEST_F(ChooserTest, ALongNameIsCutOnScreenAndPickedWhole) {
   EXPECT_EQ(names[0].diskName, "my long save name.dbs");
   keys.press(console::ordinaryKey(13));
   chooseAtStartUp(con, state);
-  EXPECT_EQ(state.savedGame.saveGamePath().filename(), "my long save name.dbs");
+  EXPECT_EQ(state.savedGame.namedPath().filename(), "my long save name.dbs");
 }
 
 // Names on disk are UTF-8 bytes, and any byte but "/" may stand in one; the screen gets
@@ -310,7 +310,7 @@ TEST_F(StartUpChooserTest, PicksTheRealNameOnDisk) {
     keys.press(console::ordinaryKey(13));
     chooseAtStartUp(con, fresh);
     EXPECT_EQ(fresh.savedGame.saveFileName, "CAMP3.DBS");
-    EXPECT_EQ(fresh.savedGame.saveGamePath().filename(), c.diskName);
+    EXPECT_EQ(fresh.savedGame.namedPath().filename(), c.diskName);
     app::loadCharacters(fresh);
     EXPECT_EQ(fresh.party.records[0], sample::character(c.game, 1));
     fs::current_path(temp.path());

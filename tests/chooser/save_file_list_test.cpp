@@ -231,14 +231,14 @@ TEST_F(SaveDirectoryTest, TheLoadPathKeepsToTheCurrentDirectory) {
     app::EditorState state;
     state.savedGame.savePath = c.savePath;
     app::setSaveFileName(state, c.file);
-    EXPECT_THROW(state.savedGame.saveGamePath(), console::FileError);
+    EXPECT_THROW(state.savedGame.namedPath(), console::FileError);
     EXPECT_THROW(app::loadCharacters(state), console::FileError);
     EXPECT_FALSE(state.savedGame.saveFile);
   }
   app::EditorState inside;
   inside.savedGame.savePath = "inlink";
   app::setSaveFileName(inside, "game1.dbs");
-  EXPECT_EQ(inside.savedGame.saveGamePath(), fs::path("inlink/GAME1.DBS"));
+  EXPECT_EQ(inside.savedGame.namedPath(), fs::path("inlink/GAME1.DBS"));
 }
 
 }  // namespace

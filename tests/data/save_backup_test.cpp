@@ -130,7 +130,7 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
   Backup b;
   fs::permissions(b.game, fs::perms::owner_read | fs::perms::owner_write);
   SaveFile file = b.load();
-  const SaveOutcome first = file.saveAsChecked(b.records);
+  const SaveOutcome first = file.saveOverLoadedFile(b.records);
   ASSERT_TRUE(first.saved) << first.problem;
   ASSERT_EQ(b.copies().size(), 1u);
   const fs::path copy = b.folder / b.copies()[0];
@@ -139,7 +139,7 @@ TEST(BackupBytes, AreTheFileAsLoadedAndStaySoThroughLaterSaves) {
   EXPECT_EQ(readFileBytes(b.game), b.edited());
 
   b.records[2].setWord(offset::kHitPoints, 17);
-  const SaveOutcome second = file.saveAsChecked(b.records);
+  const SaveOutcome second = file.saveOverLoadedFile(b.records);
   ASSERT_TRUE(second.saved);
   EXPECT_TRUE(second.backup.empty()) << "no copy due";
   EXPECT_EQ(readFileBytes(copy), b.original);
@@ -158,7 +158,7 @@ TEST(BackupBytes, AreTheFileWrittenOverWhenTheUserAgreedToThat) {
   const Bytes other = patternedBytes(4000, 91);
   writeFileBytes(b.temp.path() / "new.tmp", other);
   fs::rename(b.temp.path() / "new.tmp", b.game);
-  const SaveOutcome outcome = file.saveOver(b.records);
+  const SaveOutcome outcome = file.saveOverFileNowAtPath(b.records);
   ASSERT_TRUE(outcome.saved) << outcome.problem;
   EXPECT_EQ(readFileBytes(outcome.backup), other);
   EXPECT_EQ(readFileBytes(b.game), b.edited(other));
@@ -169,7 +169,7 @@ TEST(BackupBytes, ASavedGameLargerThanOnePieceOfTheCopyIsCopiedWhole) {
   const Bytes large = patternedBytes(200'000 + kPartyBytes, 5);
   writeFileBytes(b.game, large);
   SaveFile file = b.load();
-  const SaveOutcome outcome = file.saveAsChecked(b.records);
+  const SaveOutcome outcome = file.saveOverLoadedFile(b.records);
   ASSERT_TRUE(outcome.saved);
   EXPECT_EQ(readFileBytes(outcome.backup), large);
 }
@@ -180,7 +180,7 @@ TEST(BackupBytes, EachRunKeepsACopyOfItsOwnAndNoneIsReplaced) {
   Backup b;
   {
     SaveFile run1 = b.load();
-    ASSERT_TRUE(run1.saveAsChecked(b.records).saved);
+    ASSERT_TRUE(run1.saveOverLoadedFile(b.records).saved);
   }
   Bytes played = readFileBytes(b.game);
   played[10] ^= 0xFF;  // the game saved between the runs
@@ -188,7 +188,7 @@ TEST(BackupBytes, EachRunKeepsACopyOfItsOwnAndNoneIsReplaced) {
   {
     SaveFile run2 = b.load();
     b.records[0].setWord(offset::kHitPoints, 55);
-    const SaveOutcome outcome = run2.saveAsChecked(b.records);
+    const SaveOutcome outcome = run2.saveOverLoadedFile(b.records);
     ASSERT_TRUE(outcome.saved) << outcome.problem;
   }
   const std::vector<BackupCopy> copies = backupsOf(b.game);
@@ -274,7 +274,7 @@ TEST(KeptBackups, AnOldBakFileIsNeitherReadNorReplaced) {
   const Bytes other = patternedBytes(4000, 60);
   writeFileBytes(b.temp.path() / "GAME1.BAK", other);
   SaveFile file = b.load();
-  ASSERT_TRUE(file.saveAsChecked(b.records).saved);
+  ASSERT_TRUE(file.saveOverLoadedFile(b.records).saved);
   EXPECT_EQ(readFileBytes(b.temp.path() / "GAME1.BAK"), other);
 }
 
@@ -382,7 +382,7 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     Backup b;
     SaveFile file = b.load();
     c.fault(b);
-    const SaveOutcome outcome = file.saveAsChecked(b.records);
+    const SaveOutcome outcome = file.saveOverLoadedFile(b.records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_TRUE(outcome.backupFailed);
     EXPECT_EQ(outcome.file, FileState::kUntouched);
@@ -401,7 +401,7 @@ TEST(BackupFaults, StopTheSaveAndLeaveTheSavedGameAsItWas) {
     }
     for (const std::string& name : b.names()) EXPECT_NE(name.substr(0, 8), ".v7edit-") << "temporary file left";
 
-    const SaveOutcome retried = file.saveAsChecked(b.records);
+    const SaveOutcome retried = file.saveOverLoadedFile(b.records);
     ASSERT_TRUE(retried.saved) << retried.problem;
     EXPECT_EQ(readFileBytes(retried.backup), b.original);
     EXPECT_EQ(b.copies().size(), 1u) << "a copy already in place is not made twice";
@@ -463,7 +463,7 @@ TEST(BackupStates, ACopyOfAGameThatChangedWhileItWasCopiedIsNeverNamed) {
     disk.during = [&] {
       if (writes++ < c.writes) writeTwoBytes(game);
     };
-    const SaveOutcome outcome = file.saveAsChecked(records);
+    const SaveOutcome outcome = file.saveOverLoadedFile(records);
     disk.during = nullptr;
     EXPECT_FALSE(outcome.saved);
     const std::vector<BackupCopy> copies = backupsOf(game);
@@ -518,7 +518,7 @@ TEST(BackupStates, ALinkUnderACopysNameIsNoCopy) {
     c.put(b, newest);
     EXPECT_TRUE(backupsOf(b.game).empty()) << "listed as a copy";
     SaveFile file = b.load();
-    const SaveOutcome outcome = file.saveAsChecked(b.records);
+    const SaveOutcome outcome = file.saveOverLoadedFile(b.records);
     ASSERT_TRUE(outcome.saved) << outcome.problem;
     EXPECT_NE(outcome.backup, newest);
     EXPECT_EQ(readFileBytes(outcome.backup), b.original) << "the game as it was before the save";
@@ -544,7 +544,7 @@ TEST(BackupStates, TheTemporariesOfRunsThatAreGoneAreRemoved) {
   for (const std::string& name : kept) writeFileBytes(b.folder / name, patternedBytes(10, 1));
   for (const std::string& name : left) writeFileBytes(b.folder / name, patternedBytes(10, 1));
   SaveFile file = b.load();
-  const SaveOutcome outcome = file.saveAsChecked(b.records);
+  const SaveOutcome outcome = file.saveOverLoadedFile(b.records);
   ASSERT_TRUE(outcome.saved) << outcome.problem;
   std::vector<std::string> expected = kept;
   expected.push_back(outcome.backup.filename().string());
@@ -574,7 +574,7 @@ TEST(BackupStates, AFolderThatIsASymbolicLinkIsRefused) {
   fs::create_directory(elsewhere);
   fs::create_directory_symlink(elsewhere, b.folder);
   SaveFile file = b.load();
-  const SaveOutcome outcome = file.saveAsChecked(b.records);
+  const SaveOutcome outcome = file.saveOverLoadedFile(b.records);
   EXPECT_FALSE(outcome.saved);
   EXPECT_TRUE(outcome.backupFailed);
   EXPECT_NE(outcome.problem.find("cannot keep copies in \""), std::string::npos) << outcome.problem;
@@ -592,8 +592,8 @@ TEST(BackupFaults, AReadOnlySavedGameIsNotCopied) {
     std::function<SaveOutcome(SaveFile&, const PartyRecords&)> save;
   };
   const Case cases[] = {
-      {"save as checked", [](SaveFile& f, const PartyRecords& r) { return f.saveAsChecked(r); }},
-      {"save over", [](SaveFile& f, const PartyRecords& r) { return f.saveOver(r); }},
+      {"over the loaded file", [](SaveFile& f, const PartyRecords& r) { return f.saveOverLoadedFile(r); }},
+      {"over the file now at the path", [](SaveFile& f, const PartyRecords& r) { return f.saveOverFileNowAtPath(r); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -627,7 +627,7 @@ TEST(BackupBytes, AGameWithTheLongestNamesIsCopiedToo) {
     SaveFile file = SaveFile::load(game, 4, records);
     file.keepBackups(true);
     records[0].setWord(offset::kHitPoints, 5);
-    const SaveOutcome outcome = file.saveAsChecked(records);
+    const SaveOutcome outcome = file.saveOverLoadedFile(records);
     ASSERT_TRUE(outcome.saved) << outcome.problem;
     EXPECT_EQ(outcome.backup.filename().string().size(), std::min<std::size_t>(255, length + 16));
     EXPECT_EQ(readFileBytes(outcome.backup), original);

@@ -303,7 +303,7 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
       bytes[c.flipped] ^= 0xFF;
       return bytes;
     }();
-    const SaveOutcome outcome = file.saveAsChecked(records);
+    const SaveOutcome outcome = file.saveOverLoadedFile(records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.changedMeanwhile, DiskChange::kChanged);
     EXPECT_NE(outcome.problem.find("changed on disk"), std::string::npos) << outcome.problem;
@@ -337,7 +337,7 @@ TEST(ChangesDuringASave, AreSeenAfterTheCopyAndAfterTheWrite) {
     PartyRecords records{};
     SaveFile file = loadEdited(game, disk, records);
     disk.afterWrite = [&] { c.change(game); };
-    const SaveOutcome outcome = file.saveAsChecked(records);
+    const SaveOutcome outcome = file.saveOverLoadedFile(records);
     EXPECT_FALSE(outcome.saved);
     EXPECT_EQ(outcome.file, c.file);
     EXPECT_NE(outcome.problem.find(c.says), std::string::npos) << outcome.problem;
@@ -434,10 +434,10 @@ TEST(ChangesDuringASave, AfterWritingOverAFilePutInTheGamesPlaceTheNextSaveGoesI
   fs::rename(temp.path() / "t", game);
   ASSERT_EQ(file.changeOnDisk(), DiskChange::kReplaced);
   records[0].setWord(offset::kHitPoints, 500);
-  ASSERT_TRUE(file.saveOver(records).saved);
+  ASSERT_TRUE(file.saveOverFileNowAtPath(records).saved);
   EXPECT_EQ(file.changeOnDisk(), DiskChange::kNone);
   records[0].setWord(offset::kHitPoints, 600);
-  const SaveOutcome outcome = file.saveAsChecked(records);
+  const SaveOutcome outcome = file.saveOverLoadedFile(records);
   EXPECT_TRUE(outcome.saved) << outcome.problem;
   const Bytes after = readFileBytes(game);
   EXPECT_EQ(after[kLeadingBytes + offset::kHitPoints] | (after[kLeadingBytes + offset::kHitPoints + 1] << 8), 600);

@@ -60,7 +60,7 @@ TEST_F(SaveFileTest, RecordsAreTheLastBytesOfTheFile) {
 TEST_F(SaveFileTest, UnchangedSaveLeavesTheFileByteForByte) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 4, records);
-  EXPECT_TRUE(save.saveAsChecked(records).saved);
+  EXPECT_TRUE(save.saveOverLoadedFile(records).saved);
   EXPECT_EQ(readFileBytes(path), original);
 }
 
@@ -68,7 +68,7 @@ TEST_F(SaveFileTest, SaveWritesOnlyTheRecordsOfTheParty) {
   const auto path = writeFile(4000);
   SaveFile save = SaveFile::load(path, 2, records);
   for (auto& record : records) record.bytes.fill(0xEE);  // records 3 and 4 are no party's
-  EXPECT_TRUE(save.saveAsChecked(records).saved);
+  EXPECT_TRUE(save.saveOverLoadedFile(records).saved);
   const auto after = readFileBytes(path);
   ASSERT_EQ(after.size(), original.size());
   for (std::size_t i = 0; i < after.size(); ++i) {
@@ -113,14 +113,14 @@ TEST_F(SaveFileTest, SaveOverNeedsAFileAsLongAsTheParty) {
     test_support::writeFileBytes(dir / "new.tmp", other);
     fs::rename(dir / "new.tmp", path);
     for (auto& record : records) record.bytes.fill(0x11);
-    const SaveOutcome outcome = save.saveOver(records);
+    const SaveOutcome outcome = save.saveOverFileNowAtPath(records);
     EXPECT_EQ(outcome.saved, length == 2336) << outcome.problem;
     EXPECT_EQ(readFileBytes(path), length == 2336 ? std::vector<std::uint8_t>(2336, 0x11) : other);
   }
   const auto path = writeFile(3000);
   SaveFile save = SaveFile::load(path, 4, records);
   fs::remove(path);
-  const SaveOutcome outcome = save.saveOver(records);
+  const SaveOutcome outcome = save.saveOverFileNowAtPath(records);
   EXPECT_FALSE(outcome.saved);
   EXPECT_NE(outcome.problem.find(describeChange(DiskChange::kRemoved)), std::string::npos) << outcome.problem;
   EXPECT_FALSE(fs::exists(path));
@@ -133,7 +133,7 @@ TEST_F(SaveFileTest, ASaveIsTheNewStateToCompareWith) {
   for (const std::uint8_t fill : {0x11, 0x22}) {
     records[3].bytes.fill(fill);
     ASSERT_EQ(save.changeOnDisk(), DiskChange::kNone);
-    ASSERT_TRUE(save.saveAsChecked(records).saved);
+    ASSERT_TRUE(save.saveOverLoadedFile(records).saved);
     EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
     EXPECT_EQ(readFileBytes(path).back(), fill);
   }
@@ -161,7 +161,7 @@ TEST_F(SaveFileTest, LargeFilesAreReadAndWrittenAtTheirRealOffsets) {
     EXPECT_EQ(records[3].bytes[583], 'D');
     records[1].bytes.fill('z');
     ASSERT_EQ(save.changeOnDisk(), DiskChange::kNone);
-    ASSERT_TRUE(save.saveAsChecked(records).saved);
+    ASSERT_TRUE(save.saveOverLoadedFile(records).saved);
 
     std::ifstream in(path, std::ios::binary);
     in.seekg(offset - 1);
@@ -239,7 +239,7 @@ TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
       if (examinationFailed) {
         calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
         records[0].bytes.fill(9);
-        ASSERT_TRUE(save.saveAsChecked(records).saved);
+        ASSERT_TRUE(save.saveOverLoadedFile(records).saved);
       }
       struct stat before {};
       ASSERT_EQ(::stat(path.c_str(), &before), 0);
@@ -250,7 +250,7 @@ TEST_F(SaveFileTest, EachChangeOnDiskIsSeenAlone) {
       // Only a file seen unchanged is written back as it stands.
       if (seen == DiskChange::kNone) {
         records[0].bytes.fill(1);
-        EXPECT_TRUE(save.saveAsChecked(records).saved);
+        EXPECT_TRUE(save.saveOverLoadedFile(records).saved);
         EXPECT_EQ(readFileBytes(path)[3000 - 2336], 1);
       }
     }
@@ -265,17 +265,17 @@ TEST_F(SaveFileTest, AFailedExaminationAfterASaveIsNoReplacedFile) {
   SaveFile save = SaveFile::load(path, 4, records, calls);
   calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
   records[0].bytes.fill(1);
-  ASSERT_TRUE(save.saveAsChecked(records).saved);
+  ASSERT_TRUE(save.saveOverLoadedFile(records).saved);
   EXPECT_EQ(save.changeOnDisk(), DiskChange::kNone);
   records[0].bytes.fill(2);
-  EXPECT_TRUE(save.saveAsChecked(records).saved);
+  EXPECT_TRUE(save.saveOverLoadedFile(records).saved);
   EXPECT_EQ(readFileBytes(path)[3000 - 2336], 2);
 
   // While the examination keeps failing, the check says so.
   calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS");
   calls.failCall(test_support::FaultyFileCalls::Call::kFstat, EIO, "GAME.DBS", 1);
   records[0].bytes.fill(3);
-  ASSERT_TRUE(save.saveAsChecked(records).saved);
+  ASSERT_TRUE(save.saveOverLoadedFile(records).saved);
   try {
     save.changeOnDisk();
     ADD_FAILURE() << "examined";

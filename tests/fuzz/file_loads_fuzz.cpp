@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   try {
     data::SaveFile save = data::SaveFile::load(file, partySize, records);
     if (partySize < 1 || partySize > data::kMaxPartySize) std::abort();  // loaded a party that cannot be
-    if (save.changeOnDisk() == data::DiskChange::kNone) save.saveAsChecked(records);
+    if (save.changeOnDisk() == data::DiskChange::kNone) save.saveOverLoadedFile(records);
   } catch (const console::FileError&) {
   }
   if (read(file) != before) std::abort();

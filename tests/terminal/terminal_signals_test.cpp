@@ -274,7 +274,7 @@ TEST(TerminalRestoreDeathTest, TheLineASignalLeavesTellsWhereTheSaveStood) {
           file.keepBackups(true);
           records[0].setWord(data::offset::kHitPoints, 77);
           disk.saving = true;
-          if (!file.saveAsChecked(records).saved) say("not saved\n");
+          if (!file.saveOverLoadedFile(records).saved) say("not saved\n");
           kill(getpid(), SIGTERM);
           std::_Exit(0);
         },
