@@ -64,6 +64,36 @@ TEST(BottomRows, AMessageNeverReachesPastTheLastRow) {
   EXPECT_EQ(con.screen().rowText(24, 78, 80), "...");
 }
 
+// A notice takes row 25, and row 24 too when it is longer than a row; what two rows do
+// not hold is cut, and row 23 keeps what it had. The print position stays.
+TEST(BottomRows, ANoticeTakesAtMostTheLastTwoRows) {
+  const std::string blank(80, ' ');
+  const std::string row23 = "row 23" + std::string(74, ' ');
+  const std::string a(50, 'a'), b(50, 'b'), c(50, 'c');
+  struct Case {
+    const char* name;
+    std::string notice;
+    Rows bottom;  // rows 23 to 25 afterwards
+  };
+  const Case cases[] = {
+      {"one row", "short", {row23, blank, "short" + std::string(75, ' ')}},
+      {"two rows", a + " " + b, {row23, a + std::string(30, ' '), b + std::string(30, ' ')}},
+      {"three rows cut to two", a + " " + b + " " + c, {row23, a + std::string(30, ' '), b + std::string(30, ' ')}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.name);
+    ScriptedBackend keys;
+    Console con{keys};
+    con.locate(23, 1);
+    con.printText("row 23");
+    con.locate(5, 7);
+    showNotice(con, k.notice);
+    EXPECT_EQ((Rows{con.screen().rowText(23), con.screen().rowText(24), con.screen().rowText(25)}), k.bottom);
+    EXPECT_EQ(con.screen().row(), 5);
+    EXPECT_EQ(con.screen().column(), 7);
+  }
+}
+
 TEST(YesNoQuestion, OnlyYIsYesAndTheRowsAreBlankedOnceAnswered) {
   struct Case {
     const char* key;

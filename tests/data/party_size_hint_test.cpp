@@ -14,7 +14,7 @@ namespace data {
 namespace {
 
 // What makes record i of the party unlike a character, or nothing.
-enum class Unlike { kNo, kRace, kSex, kClass, kControlInName, kDelInName };
+enum class Unlike { kNo, kRace, kSex, kClass, kControlInName, kDelInName, kControlBeforePadding, kBlankInName };
 
 CharacterRecord made(int index, Unlike unlike) {
   CharacterRecord record = sample::character(0, index);
@@ -25,6 +25,11 @@ CharacterRecord made(int index, Unlike unlike) {
     case Unlike::kClass: record.setByte(569, 14); break;
     case Unlike::kControlInName: record.setByte(2, 0x1B); break;
     case Unlike::kDelInName: record.setByte(0, 0x7F); break;
+    case Unlike::kControlBeforePadding:  // the last byte the padding leaves is looked at too
+      record.setByte(3, 0x01);
+      for (int at = 4; at < 7; ++at) record.setByte(at, 0);
+      break;
+    case Unlike::kBlankInName: record.setByte(3, ' '); break;  // "Sir Bob" is a name
   }
   return record;
 }
@@ -43,6 +48,8 @@ TEST(PartySizeHint, TheSizeOfTheRecordsAtTheEndThatLookLikeCharacters) {
       {"records 1-3 of class 14", {kClass, kRace, kSex, kNo}, 1},
       {"an Esc in the name", {kControlInName, kNo, kNo, kNo}, 3},
       {"a DEL in the name", {kDelInName, kNo, kNo, kNo}, 3},
+      {"a control byte right before the padding", {kControlBeforePadding, kNo, kNo, kNo}, 3},
+      {"a blank inside a name", {kBlankInName, kNo, kNo, kNo}, std::nullopt},
       {"no record a character", {kRace, kSex, kClass, kRace}, std::nullopt},
       {"the last record unlike", {kNo, kNo, kNo, kRace}, std::nullopt},
       {"one unlike record between characters", {kRace, kNo, kSex, kNo}, std::nullopt},

@@ -246,6 +246,8 @@ TEST_F(RecordViewTest, TheCursorKeysWalkTheRecord) {
     EXPECT_FALSE(runView());
     EXPECT_EQ(keys.shown().rowText(3, 1, 3), c.at < 320 ? "  0" : "320") << "the page of the cursor";
     EXPECT_EQ(cursorOffset(keys.shown()), c.at);
+    EXPECT_EQ(keys.shown().row(), 3 + c.at / 16 % 20) << "the terminal's cursor on the byte";
+    EXPECT_EQ(keys.shown().column(), 6 + 3 * (c.at % 16));
   }
 }
 
@@ -262,6 +264,8 @@ TEST_F(RecordViewTest, ThePageShowsTheBytesAndSetsTheFieldsApart) {
   EXPECT_EQ(first.rowText(3), "  0  59 73 6F 6C 64 65 20 " + first.rowText(3, 27, 55) + "Ysolde " +
                                   first.rowText(3, 63, 80));
   EXPECT_EQ(first.rowText(22, 1, 5), "304  ");
+  EXPECT_EQ(first.rowText(2), "     +0 +1 +2 +3 +4 +5 +6 +7 +8 +9 +A +B +C +D +E +F" + std::string(28, ' '))
+      << "each column's offset over its byte";
   const data::CharacterRecord ysolde = sample::character(0, 2);
   const std::vector<NamedField> fields = ysoldesFields();
   for (int offset = 2; offset < 320; ++offset) {
@@ -314,6 +318,7 @@ TEST_F(RecordViewTest, TwoHexDigitsSetTheByteUnderTheCursor) {
   type("c");
   EXPECT_FALSE(runView());
   EXPECT_EQ(keys.shown().rowText(3, 6, 7), "C_") << "the first digit shows at once";
+  EXPECT_EQ(keys.shown().column(), 7) << "the terminal's cursor where the second goes";
   type("c\x1b");
   EXPECT_FALSE(runView());
   EXPECT_EQ(keys.shown().rowText(3, 6, 7), "42") << "B, as loaded";
