@@ -14,7 +14,7 @@ namespace data {
 namespace {
 
 // What makes record i of the party unlike a character, or nothing.
-enum class Unlike { kNo, kRace, kSex, kClass, kControlInName, kDelInName, kControlBeforePadding, kBlankInName };
+enum class Unlike { kNo, kRace, kSex, kClass, kControlInName, kDelInName, kControlBeforePadding, kControlAlone, kBlankInName };
 
 CharacterRecord made(int index, Unlike unlike) {
   CharacterRecord record = sample::character(0, index);
@@ -28,6 +28,10 @@ CharacterRecord made(int index, Unlike unlike) {
     case Unlike::kControlBeforePadding:  // the last byte the padding leaves is looked at too
       record.setByte(3, 0x01);
       for (int at = 4; at < 7; ++at) record.setByte(at, 0);
+      break;
+    case Unlike::kControlAlone:  // a name of one byte
+      record.setByte(0, 0x01);
+      for (int at = 1; at < 7; ++at) record.setByte(at, 0);
       break;
     case Unlike::kBlankInName: record.setByte(3, ' '); break;  // "Sir Bob" is a name
   }
@@ -49,6 +53,7 @@ TEST(PartySizeHint, TheSizeOfTheRecordsAtTheEndThatLookLikeCharacters) {
       {"an Esc in the name", {kControlInName, kNo, kNo, kNo}, 3},
       {"a DEL in the name", {kDelInName, kNo, kNo, kNo}, 3},
       {"a control byte right before the padding", {kControlBeforePadding, kNo, kNo, kNo}, 3},
+      {"a name that is one control byte", {kControlAlone, kNo, kNo, kNo}, 3},
       {"a blank inside a name", {kBlankInName, kNo, kNo, kNo}, std::nullopt},
       {"no record a character", {kRace, kSex, kClass, kRace}, std::nullopt},
       {"the last record unlike", {kNo, kNo, kNo, kRace}, std::nullopt},

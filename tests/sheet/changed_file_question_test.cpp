@@ -57,6 +57,8 @@ TEST(ChangedFileQuestion, LLoadsTheFileAsItStandsAndDropsTheEdits) {
                            "Write over it (Y), load it and drop your edits (L), or keep editing (N)?");
     }
     EXPECT_TRUE(asked);
+    for (int row = 23; row <= 25; ++row) EXPECT_EQ(con.screen().rowText(row), std::string(80, ' ')) << "the question gone";
+    EXPECT_EQ(con.screen().rowText(1), script.screens[1].rowText(1)) << "and nothing above it";
     EXPECT_EQ(test_support::readFileBytes(file), bytes) << "nothing written";
     EXPECT_EQ(state.party.records[0].attribute(data::Attribute::kStrength), 3) << "the file's records";
     EXPECT_EQ(state.party.records[1], sample::character(0, 2)) << "the edit dropped";
