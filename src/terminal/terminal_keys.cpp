@@ -143,15 +143,23 @@ const AltOtherKey kAltOtherKeys[] = {
     {extendedKey(scan::kF1 + 8), 112},  {extendedKey(scan::kF1 + 9), 113},
 };
 
+// Whether one of the two is the start of the other. Byte by byte: two sequences mostly
+// part at their second or third byte, and this runs for every pair at start-up.
+bool oneStartsTheOther(std::string_view a, std::string_view b) {
+  const std::size_t common = std::min(a.size(), b.size());
+  for (std::size_t i = 0; i < common; ++i) {
+    if (a[i] != b[i]) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<KeySequence> withCommonKeySequences(std::vector<KeySequence> fromTerminfo) {
   const std::size_t named = fromTerminfo.size();
   for (const auto& [sequence, key] : kExtraKeySequences) {
     const std::string_view bytes = sequence;
-    const auto taken = [&](const KeySequence& k) {
-      return std::string_view(k.bytes).starts_with(bytes) || bytes.starts_with(k.bytes);
-    };
+    const auto taken = [&](const KeySequence& k) { return oneStartsTheOther(k.bytes, bytes); };
     if (std::none_of(fromTerminfo.begin(), fromTerminfo.begin() + static_cast<std::ptrdiff_t>(named), taken)) {
       fromTerminfo.push_back({sequence, key});
     }

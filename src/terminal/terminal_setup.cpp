@@ -10,7 +10,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string_view>
 
 #include "console/screen.h"
@@ -95,7 +94,7 @@ TerminalStrings currentStrings() {
 }
 
 // The keys keystrokeForCursesInput() knows, by their terminfo names.
-const std::pair<const char*, int> kKeyCapabilities[] = {
+constexpr std::pair<std::string_view, int> kKeyCapabilities[] = {
     {"kcuu1", KEY_UP},     {"kcud1", KEY_DOWN},   {"kcub1", KEY_LEFT},   {"kcuf1", KEY_RIGHT},
     {"kpp", KEY_PPAGE},    {"knp", KEY_NPAGE},    {"khome", KEY_HOME},   {"kend", KEY_END},
     {"kfnd", KEY_FIND},    {"kslt", KEY_SELECT},  {"ka1", KEY_A1},       {"ka3", KEY_A3},
@@ -111,16 +110,23 @@ constexpr int kOtherKey = KEY_MAX + 1;
 // Every key of the loaded entry, as curses's keypad mode knows them: the ones above
 // under their codes, every other key capability ("k...") as a key that is dropped, and
 // the common sequences the entry leaves free.
+// The entry's strings are read by index, as tigetstr(strnames[i]) would find them:
+// a lookup by name for each of the four hundred capabilities cost more than the rest
+// of the terminal's set-up.
 std::vector<KeySequence> currentKeySequences() {
   std::vector<KeySequence> keys;
+  const char* const* const strings = CUR Strings;
   for (int i = 0; strnames[i] != nullptr; ++i) {
-    const char* name = strnames[i];
-    if (name[0] != 'k') continue;
-    const char* bytes = tigetstr(name);
+    const std::string_view name = strnames[i];
+    if (!name.starts_with('k')) continue;
+    const char* bytes = strings[i];
     if (!usable(bytes)) continue;
     int key = kOtherKey;
     for (const auto& [known, code] : kKeyCapabilities) {
-      if (std::strcmp(known, name) == 0) key = code;
+      if (known == name) {
+        key = code;
+        break;
+      }
     }
     keys.push_back({bytes, key});
   }
