@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "console/bottom_rows.h"
 #include "console/screen_loop.h"
 #include "data/record_fields.h"
 #include "help/help_pages.h"
@@ -98,11 +99,16 @@ void drawEverything(RecordViewContext& c) {
   }
   c.con.locate(23, 1);
   c.con.printText("Arrows Home End PgUp PgDn=Move  0-9 A-F=Set Byte  -/+=Character  Esc/Tab=Sheet");
+  c.con.locate(24, 1);
+  c.con.printText("U=Undo  Ctrl-R=Redo  F1=Keys");
   c.con.locate(console::kRows, 1);
   c.con.printText(byteDescription(c.state.party.current(), c.cursor).substr(0, console::kColumns - 1));
   // The print position stands on the cursor's byte, where the digits go.
   const int row = kFirstRow + (c.cursor / kBytesPerRow) % kPageRows;
   c.con.locate(row, kHexColumn + 3 * (c.cursor % kBytesPerRow) + (c.firstDigit ? 1 : 0));
+  // What an undo or redo changed, over the field's line until the next key.
+  if (!c.state.notice.empty()) console::showNotice(c.con, c.state.notice);
+  c.state.notice.clear();
 }
 
 Next moveTo(RecordViewContext& c, int offset) {
@@ -140,6 +146,19 @@ Next hexDigit(RecordViewContext& c, KeyCode key) {
   return moveTo(c, c.cursor + 1);
 }
 
+// A byte set by mistake is taken back here as on the sheet; a digit typed half-way goes.
+Next undo(RecordViewContext& c, KeyCode) {
+  c.firstDigit.reset();
+  c.state.notice = app::undoEdit(c.state);
+  return Next::kEverything;
+}
+
+Next redo(RecordViewContext& c, KeyCode) {
+  c.firstDigit.reset();
+  c.state.notice = app::redoEdit(c.state);
+  return Next::kEverything;
+}
+
 // Esc drops a first digit typed; without one it goes back to the sheet.
 Next escape(RecordViewContext& c, KeyCode) {
   if (!c.firstDigit) return Next::kLeave;
@@ -170,6 +189,9 @@ constexpr auto kKeys = console::keyRows(
     keyRange<'a', 'f', RecordViewContext>("", hexDigit),
     keyRow('-', "-", previousCharacter, "Previous character"),
     keyRow('+', "+", nextCharacter, "Next character"),
+    keyRow('U', "U", undo, "Undo the last edit"),
+    keyRow('u', "", undo),
+    keyRow(console::key::kCtrlR, "Ctrl-R", redo, "Redo what was undone"),
     keyRow('?', "", showHelpPages, "The help pages"),
     keyRow(key::kEsc, "Esc", escape, "Drop the digit, or the sheet"),
     keyRow(key::kTab, "Tab", console::answer<Next::kLeave, RecordViewContext>, "Back to the sheet"),

@@ -373,5 +373,28 @@ TEST_F(RecordViewTest, ASaveWritesTheByteSetAndUndoTakesItBack) {
   EXPECT_TRUE(app::hasUnsavedChanges(state));
 }
 
+// U and Ctrl-R in the view as on the sheet: the byte set taken back and set again, said
+// over the field's line; a digit typed half-way is dropped, and nothing to undo is said.
+TEST_F(RecordViewTest, UAndCtrlRTakeBackAndSetAgainTheByteSet) {
+  const std::uint8_t loaded = sample::character(0, 1).byte(18);  // a byte no field names
+  type("U");
+  EXPECT_FALSE(runView());
+  EXPECT_EQ(bottomRow(), "Nothing to undo");
+  press({{kDown, true}, {kRight, true}, {kRight, true}});
+  type("7fu");
+  EXPECT_FALSE(runView());
+  EXPECT_EQ(state.party.records[0].byte(18), loaded);
+  EXPECT_EQ(bottomRow(), "Undone: byte 18 of Brannoc, 127 back to " + std::to_string(loaded));
+  type("\x12");
+  EXPECT_FALSE(runView());
+  EXPECT_EQ(state.party.records[0].byte(18), 0x7F);
+  EXPECT_EQ(bottomRow(), "Redone: byte 18 of Brannoc, " + std::to_string(loaded) + " to 127");
+  type("1U2");  // a view anew: the cursor on byte 0
+  EXPECT_FALSE(runView());
+  EXPECT_EQ(state.party.records[0].byte(18), loaded) << "the 1 before U dropped, the 2 a first digit";
+  EXPECT_EQ(keys.shown().rowText(3, 6, 7), "2_");
+  EXPECT_EQ(keys.shown().rowText(24, 1, 19), "U=Undo  Ctrl-R=Redo");
+}
+
 }  // namespace
 }  // namespace sheet
