@@ -20,16 +20,25 @@
 namespace sheet {
 namespace {
 
-TEST(ChangedFileQuestion, LLoadsTheFileAsItStandsAndDropsTheEdits) {
-  for (const char* keys : {"SL", "XL", "sl", "xl"}) {
-    SCOPED_TRACE(keys);
-    const test_support::TempDir temp{"changed"};
+// The sample game loaded from a directory of its own, with no copies kept.
+struct LoadedGame {
+  LoadedGame() {
     sample::writeSampleGame(temp.path());
-    const auto file = temp.path() / "GAME1.DBS";
-    app::EditorState state;
     state.savedGame.backupBeforeFirstSave = false;
     state.savedGame.saveFileName = file.string();
     app::loadCharacters(state);
+  }
+  const test_support::TempDir temp{"changed"};
+  const std::filesystem::path file = temp.path() / "GAME1.DBS";
+  app::EditorState state;
+};
+
+TEST(ChangedFileQuestion, LLoadsTheFileAsItStandsAndDropsTheEdits) {
+  for (const char* keys : {"SL", "XL", "sl", "xl"}) {
+    SCOPED_TRACE(keys);
+    LoadedGame game;
+    app::EditorState& state = game.state;
+    const std::filesystem::path& file = game.file;
     state.party.records[1].setWord(24, 999);  // the edit to drop
     state.party.currentIndex = 2;
     app::recordEdits(state);
@@ -71,13 +80,9 @@ TEST(ChangedFileQuestion, LLoadsTheFileAsItStandsAndDropsTheEdits) {
 
 // A file that cannot be loaded any more keeps the edits, and says why.
 TEST(ChangedFileQuestion, AFileThatCannotBeLoadedKeepsTheEdits) {
-  const test_support::TempDir temp{"changed"};
-  sample::writeSampleGame(temp.path());
-  const auto file = temp.path() / "GAME1.DBS";
-  app::EditorState state;
-  state.savedGame.backupBeforeFirstSave = false;
-  state.savedGame.saveFileName = file.string();
-  app::loadCharacters(state);
+  LoadedGame game;
+  app::EditorState& state = game.state;
+  const std::filesystem::path& file = game.file;
   state.party.records[0].setWord(24, 999);
   app::recordEdits(state);
   test_support::writeFileBytes(file, test_support::Bytes(100, 0));  // too short for the party
