@@ -7,12 +7,7 @@ namespace console {
 
 Screen::Screen() { clear(); }
 
-const Cell& Screen::cell(int row, int column) const {
-  if (row < 1 || row > kRows || column < 1 || column > kColumns) {
-    throw std::out_of_range("screen cell outside 80x25");
-  }
-  return cells_[row - 1][column - 1];
-}
+void Screen::throwOutsideTheScreen() { throw std::out_of_range("screen cell outside 80x25"); }
 
 void Screen::setPosition(int row, int column) {
   row_ = std::clamp(row, 1, kRows);

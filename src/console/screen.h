@@ -25,7 +25,11 @@ class Screen {
  public:
   Screen();
 
-  const Cell& cell(int row, int column) const;
+  // In line: a frame reads every cell of two screens.
+  const Cell& cell(int row, int column) const {
+    if (row < 1 || row > kRows || column < 1 || column > kColumns) throwOutsideTheScreen();
+    return cells_[row - 1][column - 1];
+  }
 
   // The print position. After a character is written into column 80 the column reads
   // 81: the position is past the end of the row, and only the next character printed
@@ -50,6 +54,7 @@ class Screen {
 
  private:
   void scrollUp();
+  [[noreturn]] static void throwOutsideTheScreen();
 
   std::array<std::array<Cell, kColumns>, kRows> cells_{};
   int row_ = 1;

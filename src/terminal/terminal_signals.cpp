@@ -196,11 +196,17 @@ void provideSignalStack() {
   sigaltstack(&ours, nullptr);
 }
 
+// Called with every signal blocked, so that none arrives between the two steps.
 void install(int sig, struct sigaction action) {
-  sigaction(sig, nullptr, &gPreviousActions[sig]);
+  // One call sets ours and reads the one before: a system call for each of some eighty
+  // signals is a part of start-up one can measure.
+  if (sigaction(sig, &action, &gPreviousActions[sig]) != 0) return;
+  gHandlerInstalled[sig] = true;
   // A signal the user's shell told us to ignore (nohup, no job control) stays ignored.
-  gHandlerInstalled[sig] = gPreviousActions[sig].sa_handler != SIG_IGN;
-  if (gHandlerInstalled[sig]) sigaction(sig, &action, nullptr);
+  if (gPreviousActions[sig].sa_handler == SIG_IGN) {
+    sigaction(sig, &gPreviousActions[sig], nullptr);
+    gHandlerInstalled[sig] = false;
+  }
 }
 
 // ---- Resizes that land while a key is being read -----------------------------------
@@ -248,6 +254,10 @@ void installRestoreHandlers() {
   fatal.sa_sigaction = restoreAndReraise;
   sigfillset(&fatal.sa_mask);  // one farewell, not two interleaved
   fatal.sa_flags = SA_SIGINFO | SA_ONSTACK;
+  sigset_t all;
+  sigset_t before;
+  sigfillset(&all);
+  sigprocmask(SIG_BLOCK, &all, &before);
   for (const FatalSignal& row : kFatalSignals) install(row.sig, fatal);
   for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) install(sig, fatal);
 
@@ -256,6 +266,7 @@ void installRestoreHandlers() {
   sigemptyset(&suspend.sa_mask);
   suspend.sa_flags = SA_RESTART;
   install(SIGTSTP, suspend);
+  sigprocmask(SIG_SETMASK, &before, nullptr);
 }
 
 void removeRestoreHandlers() {
