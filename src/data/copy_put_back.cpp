@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "data/save_backup.h"
+#include "data/temporary_file.h"
 
 namespace data {
 
@@ -22,29 +23,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Compared and copied in pieces, so a saved game of any size takes the same memory.
-constexpr std::int64_t kPiece = 64 * 1024;
-
 using console::quoted;
 
-[[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
-  std::string message = std::string(what) + " " + quoted(path);
-  if (error != 0) {
-    message += ": ";
-    message += std::strerror(error);
-  }
-  throw console::FileError(message);
-}
-
 fs::path directoryOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
-
-std::size_t pieceAt(std::int64_t at, std::int64_t end) { return static_cast<std::size_t>(std::min(kPiece, end - at)); }
 
 bool sameBytes(const console::BinaryFile& a, const console::BinaryFile& b) {
   const std::int64_t length = a.length();
   if (b.length() != length) return false;
-  for (std::int64_t at = 0; at < length; at += kPiece) {
-    if (a.readAt(at, pieceAt(at, length)) != b.readAt(at, pieceAt(at, length))) return false;
+  for (std::int64_t at = 0; at < length; at += kFilePiece) {
+    if (a.readAt(at, filePieceAt(at, length)) != b.readAt(at, filePieceAt(at, length))) return false;
   }
   return true;
 }
@@ -67,7 +54,7 @@ struct Ownership {
 
 Ownership ownershipOf(const fs::path& file, console::FileCalls& calls) {
   struct stat info {};
-  if (calls.stat(file.c_str(), &info) != 0) fail("cannot examine", file, errno);
+  if (calls.stat(file.c_str(), &info) != 0) console::throwFileError(file, "cannot examine", errno);
   return {info.st_uid, info.st_gid, static_cast<mode_t>(info.st_mode & 07777)};
 }
 
@@ -76,40 +63,15 @@ fs::path temporaryBeside(const fs::path& target) {
   return directoryOf(target) / (".v7edit-" + std::to_string(::getpid()) + ".restore");
 }
 
-int createTemporary(const fs::path& temp, console::FileCalls& calls) {
-  // Private until it holds the whole copy; never through a link.
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  int fd = calls.open(temp.c_str(), kFlags, 0600);
-  if (fd < 0 && errno == EEXIST) {
-    calls.unlink(temp.c_str());  // left by a run of the same number that did not finish
-    fd = calls.open(temp.c_str(), kFlags, 0600);
-  }
-  if (fd < 0) fail("cannot create", temp, errno);
-  return fd;
-}
-
-void writeAll(int fd, const fs::path& temp, const std::vector<std::uint8_t>& bytes, std::int64_t offset,
-              console::FileCalls& calls) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = calls.pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) fail("cannot write", temp, errno);
-    // A regular file that takes nothing has met a limit the next call would report.
-    if (put == 0) fail("cannot write", temp, ENOSPC);
-    done += static_cast<std::size_t>(put);
-  }
-}
-
 // The copy's length at once, then only its data, so its holes stay holes.
 void writeCopy(const console::BinaryFile& copy, int fd, const fs::path& temp, const Ownership& ownership) {
   console::FileCalls& calls = copy.calls();
   const std::int64_t length = copy.length();
-  if (calls.ftruncate(fd, static_cast<off_t>(length)) != 0) fail("cannot write", temp, errno);
+  if (calls.ftruncate(fd, static_cast<off_t>(length)) != 0) console::throwFileError(temp, "cannot write", errno);
   for (auto extent = copy.dataFrom(0); extent && extent->start < length; extent = copy.dataFrom(extent->end)) {
     const std::int64_t end = std::min(extent->end, length);
-    for (std::int64_t at = extent->start; at < end; at += kPiece) {
-      writeAll(fd, temp, copy.readAt(at, pieceAt(at, end)), at, calls);
+    for (std::int64_t at = extent->start; at < end; at += kFilePiece) {
+      writeAll(fd, temp, copy.readAt(at, filePieceAt(at, end)), at, calls);
     }
     if (extent->end >= length) break;
   }
@@ -120,8 +82,8 @@ void writeCopy(const console::BinaryFile& copy, int fd, const fs::path& temp, co
     calls.fchown(fd, ownership.owner, ownership.group);
   }
   // After the owner, which clears the set-user-ID bits.
-  if (calls.fchmod(fd, ownership.mode) != 0) fail("cannot set the permissions of", temp, errno);
-  if (calls.fsync(fd) != 0) fail("cannot flush", temp, errno);
+  if (calls.fchmod(fd, ownership.mode) != 0) console::throwFileError(temp, "cannot set the permissions of", errno);
+  if (calls.fsync(fd) != 0) console::throwFileError(temp, "cannot flush", errno);
 }
 
 // Makes the rename itself last through a crash; the reason when it cannot.
@@ -157,19 +119,8 @@ PutBack putBackCopy(const fs::path& savedGame, const fs::path& copy, std::time_t
   const Ownership ownership = ownershipOf(game ? target : copy, calls);
 
   const fs::path temp = temporaryBeside(target);
-  const int fd = createTemporary(temp, calls);
-  try {
-    writeCopy(source, fd, temp, ownership);
-  } catch (const console::FileError&) {
-    calls.close(fd);
-    calls.unlink(temp.c_str());
-    throw;
-  }
-  if (calls.close(fd) != 0) {
-    const int error = errno;
-    calls.unlink(temp.c_str());
-    fail("cannot close", temp, error);
-  }
+  // Private until it holds the whole copy.
+  writeTemporary(temp, 0600, calls, [&](int fd) { writeCopy(source, fd, temp, ownership); });
   // A game written meanwhile would be lost with no copy holding it.
   try {
     if (console::identityAt(target, calls) != kept) {
@@ -182,7 +133,7 @@ PutBack putBackCopy(const fs::path& savedGame, const fs::path& copy, std::time_t
   if (calls.rename(temp.c_str(), target.c_str()) != 0) {
     const int error = errno;
     calls.unlink(temp.c_str());
-    fail("cannot rename the copy over", target, error);
+    console::throwFileError(target, "cannot rename the copy over", error);
   }
   result.written = true;
   result.problem = flushDirectory(directoryOf(target), calls);

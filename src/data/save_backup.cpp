@@ -1,6 +1,7 @@
 // The copies of a saved game: their names in V7BACKUP, the list of them, and a copy made
 // whole under a temporary name first, holes left out, never over an earlier copy.
 #include "data/save_backup.h"
+#include "data/temporary_file.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -23,8 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Copied and compared in pieces, so a saved game of any size takes the same memory.
-constexpr std::int64_t kPiece = 64 * 1024;
 // The longest file name Linux file systems take, in bytes.
 constexpr std::size_t kLongestName = 255;
 // "20261221-003015"
@@ -35,15 +34,6 @@ constexpr int kMostCopiesASecond = 999;
 constexpr int kCopyAttempts = 2;
 
 using console::quoted;
-
-[[noreturn]] void fail(std::string_view what, const fs::path& path, int error) {
-  std::string message = std::string(what) + " " + quoted(path);
-  if (error != 0) {
-    message += ": ";
-    message += std::strerror(error);
-  }
-  throw console::FileError(message);
-}
 
 fs::path directoryOf(const fs::path& file) { return file.parent_path().empty() ? fs::path(".") : file.parent_path(); }
 
@@ -133,7 +123,7 @@ FolderScan scanFolder(const fs::path& folder, std::string_view game, console::Fi
   DIR* directory = calls.opendir(folder.c_str());
   if (directory == nullptr) {
     if (errno == ENOENT) return scan;
-    fail("cannot list", folder, errno);
+    console::throwFileError(folder, "cannot list", errno);
   }
   while (true) {
     errno = 0;
@@ -153,7 +143,7 @@ FolderScan scanFolder(const fs::path& folder, std::string_view game, console::Fi
   }
   const int error = errno;
   calls.closedir(directory);
-  if (error != 0) fail("cannot list", folder, error);
+  if (error != 0) console::throwFileError(folder, "cannot list", error);
   std::sort(scan.copies.begin(), scan.copies.end(), [](const BackupCopy& a, const BackupCopy& b) {
     return std::tie(a.stamp, a.sequence) < std::tie(b.stamp, b.sequence);
   });
@@ -181,7 +171,7 @@ bool makeFolder(const fs::path& folder, mode_t gameMode, console::FileCalls& cal
   // Searchable by whoever may read the game, and no one else.
   const mode_t mode = (gameMode & 0777) | ((gameMode & 0444) >> 2) | 0700;
   if (calls.mkdir(folder.c_str(), mode) == 0) return true;
-  if (errno != EEXIST) fail("cannot create the folder", folder, errno);
+  if (errno != EEXIST) console::throwFileError(folder, "cannot create the folder", errno);
   refuseLinkedFolder(folder, calls);
   return false;
 }
@@ -194,14 +184,12 @@ void report(const CopyProgress& progress, std::int64_t done, std::int64_t total)
   if (progress) progress(done, total);
 }
 
-std::size_t pieceAt(std::int64_t at, std::int64_t end) { return static_cast<std::size_t>(std::min(kPiece, end - at)); }
-
 // Whether [from, to) of the file reads as zeros, looking only at its data.
 bool onlyZerosIn(const console::BinaryFile& file, std::int64_t from, std::int64_t to) {
   for (auto extent = file.dataFrom(from); extent && extent->start < to; extent = file.dataFrom(extent->end)) {
     const std::int64_t end = std::min(extent->end, to);
-    for (std::int64_t at = extent->start; at < end; at += kPiece) {
-      if (!allZero(file.readAt(at, pieceAt(at, end)))) return false;
+    for (std::int64_t at = extent->start; at < end; at += kFilePiece) {
+      if (!allZero(file.readAt(at, filePieceAt(at, end)))) return false;
     }
     if (extent->end >= to) break;
   }
@@ -219,8 +207,8 @@ bool sameBytes(const console::BinaryFile& source, std::int64_t length, const Bac
     for (auto extent = source.dataFrom(0); extent && extent->start < length; extent = source.dataFrom(at)) {
       if (!onlyZerosIn(other, at, extent->start)) return false;
       const std::int64_t end = std::min(extent->end, length);
-      for (std::int64_t p = extent->start; p < end; p += kPiece) {
-        const std::size_t count = pieceAt(p, end);
+      for (std::int64_t p = extent->start; p < end; p += kFilePiece) {
+        const std::size_t count = filePieceAt(p, end);
         if (source.readAt(p, count) != other.readAt(p, count)) return false;
         report(progress, p + static_cast<std::int64_t>(count), length);
       }
@@ -241,61 +229,36 @@ fs::path temporaryNameIn(const fs::path& folder) {
   return folder / name;
 }
 
-int createTemporary(const fs::path& temp, mode_t mode, console::FileCalls& calls) {
-  // Never through a link, and never into a file someone else holds open.
-  constexpr int kFlags = O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
-  int fd = calls.open(temp.c_str(), kFlags, mode);
-  if (fd < 0 && errno == EEXIST) {
-    calls.unlink(temp.c_str());  // left by a run of the same number that did not finish
-    fd = calls.open(temp.c_str(), kFlags, mode);
-  }
-  if (fd < 0) fail("cannot create", temp, errno);
-  return fd;
-}
-
-void writeAll(int fd, const fs::path& temp, const std::vector<std::uint8_t>& bytes, std::int64_t offset,
-              console::FileCalls& calls) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = calls.pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) fail("cannot write", temp, errno);
-    // A regular file that takes nothing has met a limit the next call would report.
-    if (put == 0) fail("cannot write", temp, ENOSPC);
-    done += static_cast<std::size_t>(put);
-  }
-}
-
 // The copy takes the source's length at once; only pieces holding something are
 // written, so the source's holes (and pieces of zeros) stay holes in the copy.
 void copySparse(const console::BinaryFile& source, std::int64_t length, int fd, const fs::path& temp,
                 const CopyProgress& progress) {
   console::FileCalls& calls = source.calls();
-  if (calls.ftruncate(fd, static_cast<off_t>(length)) != 0) fail("cannot write", temp, errno);
+  if (calls.ftruncate(fd, static_cast<off_t>(length)) != 0) console::throwFileError(temp, "cannot write", errno);
   std::int64_t at = 0;
   for (auto extent = source.dataFrom(0); extent && extent->start < length; extent = source.dataFrom(at)) {
     const std::int64_t end = std::min(extent->end, length);
-    for (std::int64_t p = extent->start; p < end; p += kPiece) {
-      const auto bytes = source.readAt(p, pieceAt(p, end));
+    for (std::int64_t p = extent->start; p < end; p += kFilePiece) {
+      const auto bytes = source.readAt(p, filePieceAt(p, end));
       if (!allZero(bytes)) writeAll(fd, temp, bytes, p, calls);
       report(progress, p + static_cast<std::int64_t>(bytes.size()), length);
     }
     at = end;
     if (at >= length) break;
   }
-  if (calls.fsync(fd) != 0) fail("cannot flush", temp, errno);
+  if (calls.fsync(fd) != 0) console::throwFileError(temp, "cannot flush", errno);
   report(progress, length, length);
 }
 
 // Makes the rename itself last through a crash.
 void flushDirectory(const fs::path& directory, console::FileCalls& calls) {
   const int fd = calls.open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0);
-  if (fd < 0) fail("cannot open the directory", directory, errno);
+  if (fd < 0) console::throwFileError(directory, "cannot open the directory", errno);
   const int result = calls.fsync(fd);
   const int error = errno;
   calls.close(fd);
   // EINVAL: a file system that has nothing to flush for a directory.
-  if (result != 0 && error != EINVAL) fail("cannot flush the directory", directory, error);
+  if (result != 0 && error != EINVAL) console::throwFileError(directory, "cannot flush the directory", error);
 }
 
 // The first free name of the second; a name taken meanwhile by another run is skipped.
@@ -304,9 +267,9 @@ fs::path renameToFreeName(const fs::path& temp, const fs::path& folder, std::str
   for (int sequence = 1; sequence <= kMostCopiesASecond; ++sequence) {
     const fs::path copy = folder / backupNameFor(game, stamp, sequence);
     if (calls.renameNoReplace(temp.c_str(), copy.c_str()) == 0) return copy;
-    if (errno != EEXIST) fail("cannot rename the copy to", copy, errno);
+    if (errno != EEXIST) console::throwFileError(copy, "cannot rename the copy to", errno);
   }
-  fail("cannot rename the copy to", folder / backupNameFor(game, stamp, kMostCopiesASecond + 1), EEXIST);
+  console::throwFileError(folder / backupNameFor(game, stamp, kMostCopiesASecond + 1), "cannot rename the copy to", EEXIST);
 }
 
 // Copies the source whole to temp, and again when it changed meanwhile (the game
@@ -316,19 +279,7 @@ void copyAsItStands(const console::BinaryFile& source, const fs::path& temp, mod
   console::FileCalls& calls = source.calls();
   for (int attempt = 1;; ++attempt) {
     const console::FileIdentity before = source.identity();
-    const int fd = createTemporary(temp, mode, calls);
-    try {
-      copySparse(source, before.length, fd, temp, progress);
-    } catch (const console::FileError&) {
-      calls.close(fd);
-      calls.unlink(temp.c_str());
-      throw;
-    }
-    if (calls.close(fd) != 0) {
-      const int error = errno;
-      calls.unlink(temp.c_str());
-      fail("cannot close", temp, error);
-    }
+    writeTemporary(temp, mode, calls, [&](int fd) { copySparse(source, before.length, fd, temp, progress); });
     bool unchanged = false;
     try {
       const console::FileIdentity after = source.identity();
