@@ -319,6 +319,12 @@ TEST(KeptBackups, KeepTheHolesOfASparseSavedGame) {
   in.read(tail.data(), 2336);
   EXPECT_EQ(tail, std::string(2336, 'R'));
   EXPECT_FALSE(keepBackup(console::BinaryFile::openExisting(b.game), kTime + 1).written) << "compared hole for hole";
+  {
+    std::fstream out(kept.copy, std::ios::binary | std::ios::in | std::ios::out);
+    out.seekp(kLength / 2);
+    out.put('x');  // a byte in the copy where the game has its hole
+  }
+  EXPECT_TRUE(keepBackup(console::BinaryFile::openExisting(b.game), kTime + 2).written) << "the hole is no hole there";
 }
 
 // Zeros written out in the saved game need no room in the copy either: a piece that is
