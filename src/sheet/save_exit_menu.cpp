@@ -43,7 +43,6 @@ std::string shownName(const std::filesystem::path& name) {
   return cp437::fromUtf8(console::escapeControlCharacters(name.string()));
 }
 
-
 // The answers to the question of a file changed on disk: L loads what now stands at the
 // name in place of the edits.
 enum class Consent { kWriteOver, kLoadInstead, kKeepEditing };
