@@ -1,9 +1,13 @@
 // v7edit: the Vallokar 7 save-game character editor. Parses the command line, runs the
 // editor on the real terminal, and makes sure every way out leaves the terminal as it
 // was with the final message readable on it.
+#include <ext/stdio_sync_filebuf.h>
+
+#include <cstdio>
 #include <filesystem>
-#include <iostream>
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,6 +62,26 @@ constexpr const char* kUsage =
     "  --help     show this text and exit\n"
     "  --version  show the version and exit\n"
     "  --         end of the options, for a SAVEFILE whose name starts with -\n";
+
+// The standard streams of the command-line modes, made the first time one is used.
+// Not <iostream>'s, which are made before main() in every run, the full-screen
+// editor's too, and with them the C++ locale: a tenth of the editor's start-up. Each
+// writes straight through its C stream, as std::cout does, so that what goes out by
+// either keeps its order.
+struct StandardStreams {
+  __gnu_cxx::stdio_sync_filebuf<char> inBuffer{stdin};
+  __gnu_cxx::stdio_sync_filebuf<char> outBuffer{stdout};
+  __gnu_cxx::stdio_sync_filebuf<char> errorBuffer{stderr};
+  std::istream in{&inBuffer};
+  std::ostream out{&outBuffer};
+  std::ostream error{&errorBuffer};
+  StandardStreams() { error.tie(&out); }  // as std::cerr is tied to std::cout
+};
+
+StandardStreams& standard() {
+  static StandardStreams streams;
+  return streams;
+}
 
 // What the command line asks for. Options may stand anywhere before "--"; every other
 // word is part of the saved game's name, which may hold blanks.
@@ -213,15 +237,17 @@ std::optional<std::string> wordsTakenAsOneName(const CommandLine& line) {
 int printParty(const CommandLine& line) {
   try {
     const auto party = app::readPartyReport(commandLinePath(line.tail()), line.partySize);
-    if (const std::string note = app::partySizeNote(party); !note.empty()) std::cerr << "v7edit: " << note << "\n";
+    if (const std::string note = app::partySizeNote(party); !note.empty()) {
+      standard().error << "v7edit: " << note << "\n";
+    }
     if (line.json) {
-      app::printPartyJson(std::cout, party);
+      app::printPartyJson(standard().out, party);
     } else {
-      app::printPartyText(std::cout, party);
+      app::printPartyText(standard().out, party);
     }
     return 0;
   } catch (const console::FileError& error) {
-    std::cerr << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
+    standard().error << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
     return 1;
   }
 }
@@ -232,17 +258,17 @@ int diffParties(const CommandLine& line) {
     const auto before = app::readPartyReport(commandLinePath(line.words[0]), line.partySize);
     const auto after = app::readPartyReport(commandLinePath(line.words[1]), line.partySize);
     const auto changes = app::diffParties(before, after);
-    app::printChanges(std::cout, changes);
+    app::printChanges(standard().out, changes);
     const auto found = [](const std::string& word) {
       return console::findCaseBlind(commandLinePath(word)).value_or(commandLinePath(word));
     };
     // The parties decide the status; a difference elsewhere in the files is only told.
     if (const auto other = app::bytesDifferingOutsideParty(found(line.words[0]), found(line.words[1]), line.partySize)) {
-      std::cerr << "v7edit: outside the party, " << app::otherBytesDiffer(other) << "\n";
+      standard().error << "v7edit: outside the party, " << app::otherBytesDiffer(other) << "\n";
     }
     return changes.empty() ? 0 : 1;
   } catch (const console::FileError& error) {
-    std::cerr << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
+    standard().error << "v7edit: " << console::escapeControlCharacters(error.what()) << "\n";
     return 2;
   }
 }
@@ -254,40 +280,43 @@ int main(int argc, char** argv) {
   if (!line.error.empty()) {
     // One line for the mistake, as GNU tools do: the whole usage would push it off a
     // small terminal.
-    std::cerr << "v7edit: " << console::escapeControlCharacters(line.error) << "\n"
+    standard().error << "v7edit: " << console::escapeControlCharacters(line.error) << "\n"
               << "Try 'v7edit --help' for more information.\n";
     return 2;
   }
   if (line.help) {
-    std::cout << kUsage;
+    standard().out << kUsage;
     return 0;
   }
   if (line.version) {
-    std::cout << "v7edit " << app::kVersion << "\n";
+    standard().out << "v7edit " << app::kVersion << "\n";
     return 0;
   }
 
   // The commands that take the whole line as one saved game's name.
   if (!line.diff && !line.apply && !line.copyCharacter && !line.restore) {
     if (const auto problem = wordsTakenAsOneName(line)) {
-      std::cerr << "v7edit: " << console::escapeControlCharacters(*problem) << "\n";
+      standard().error << "v7edit: " << console::escapeControlCharacters(*problem) << "\n";
       return 1;
     }
   }
   if (line.print) return printParty(line);
   if (line.diff) return diffParties(line);
   if (line.apply) {
-    return app::applyEditsCommand(line.words[0], line.words[1], writeOptions(line), std::cin, std::cout, std::cerr);
+    return app::applyEditsCommand(line.words[0], line.words[1], writeOptions(line), standard().in, standard().out,
+                                  standard().error);
   }
   if (line.copyCharacter) {
     const auto& w = line.words;
-    return app::copyCharacterCommand(w[0], w[1], w[2], w[3], writeOptions(line), std::cout, std::cerr);
+    return app::copyCharacterCommand(w[0], w[1], w[2], w[3], writeOptions(line), standard().out, standard().error);
   }
   if (line.restore) {
     const auto copy = line.words.size() == 2 ? std::optional<std::string>(line.words[1]) : std::nullopt;
-    return app::restoreBackupCommand(line.words[0], copy, writeOptions(line), std::cout, std::cerr);
+    return app::restoreBackupCommand(line.words[0], copy, writeOptions(line), standard().out, standard().error);
   }
-  if (line.backups) return app::printBackupList(std::cout, std::cerr, commandLinePath(line.tail()), line.partySize);
+  if (line.backups) {
+    return app::printBackupList(standard().out, standard().error, commandLinePath(line.tail()), line.partySize);
+  }
 
   app::EditorState state;
   state.savedGame.backupBeforeFirstSave = line.backup;

@@ -1,4 +1,4 @@
-// Fields are read straight from the stream's buffer, a character at a time, so a field
+// Fields are read straight from the text's buffer, a character at a time, so a field
 // of any length costs no more than kLongestField characters of memory.
 #include "console/field_reader.h"
 
@@ -9,7 +9,7 @@ namespace console {
 
 namespace {
 
-constexpr int kEnd = std::char_traits<char>::eof();
+constexpr int kEnd = TextInput::kEnd;
 
 bool isBlank(int ch) { return ch == ' ' || ch == '\t'; }
 bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
@@ -19,8 +19,8 @@ bool isLineEnd(int ch) { return ch == '\r' || ch == '\n'; }
 // Moves on by one character and gives the next; a line end passed is counted, CR LF
 // once, at its LF.
 int FieldReader::step() {
-  const int ch = in_.sgetc();
-  const int following = in_.snextc();
+  const int ch = in_.peek();
+  const int following = in_.advance();
   if (ch == '\n' || (ch == '\r' && following != '\n')) {
     ++line_;
     atLineStart_ = true;
@@ -29,7 +29,7 @@ int FieldReader::step() {
 }
 
 bool FieldReader::atEnd() {
-  for (int ch = in_.sgetc(); ch != kEnd; ch = step()) {
+  for (int ch = in_.peek(); ch != kEnd; ch = step()) {
     if (!isBlank(ch) && !isLineEnd(ch) && ch != 0x1a) return false;
   }
   return true;
@@ -53,7 +53,7 @@ FieldReader::Field FieldReader::readField() {
       field.cut = true;
     }
   };
-  int ch = in_.sgetc();
+  int ch = in_.peek();
   while (isBlank(ch)) ch = step();
   field.line = line_;
   field.startsLine = atLineStart_;

@@ -1,15 +1,15 @@
-// The fields of a text database such as ItemOthr.DB, read from a stream one at a time.
+// The fields of a text database such as ItemOthr.DB, read one at a time.
 #pragma once
 
 #include <cstddef>
-#include <istream>
 #include <optional>
-#include <streambuf>
 #include <string>
+
+#include "console/text_file.h"
 
 namespace console {
 
-// Reads comma- or line-separated fields from a stream, a field at a time: blanks before
+// Reads comma- or line-separated fields from a text, a field at a time: blanks before
 // a field are skipped, a text field may be quoted (commas and line ends inside belong
 // to it), a number field is decimal. A field keeps at most kLongestField characters, so
 // a file without separators cannot fill the memory. Lines are counted from 1, a CR LF,
@@ -27,7 +27,7 @@ class FieldReader {
     bool startsLine = false; // nothing but blanks before it on that line
   };
 
-  explicit FieldReader(std::istream& in) : in_(*in.rdbuf()) {}
+  explicit FieldReader(TextInput& in) : in_(in) {}
   // Skips blanks and line ends (and a DOS end-of-file mark); true when nothing else is
   // left. Called between records, so blank lines between them do not count as fields.
   bool atEnd();
@@ -43,7 +43,7 @@ class FieldReader {
  private:
   int step();
   void skipLineEnd(int ch);
-  std::streambuf& in_;
+  TextInput& in_;
   int line_ = 1;
   bool atLineStart_ = true;
 };

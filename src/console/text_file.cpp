@@ -1,4 +1,4 @@
-// Text files on POSIX calls: read in blocks as the stream asks, never waiting on a FIFO,
+// Text files on POSIX calls: read in blocks as the reader asks, never waiting on a FIFO,
 // and appends that are taken out again when they do not go through in full.
 #include "console/text_file.h"
 
@@ -6,49 +6,28 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <array>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <streambuf>
 #include <utility>
 
 namespace console {
 
 namespace fs = std::filesystem;
 
-// Reads the file in blocks as the stream asks for them; a failed read ends the stream
-// and is kept for failure().
-class TextInput::Buffer : public std::streambuf {
- public:
-  Buffer(int fd, fs::path path, FileCalls& calls) : fd_(fd), path_(std::move(path)), calls_(calls) {}
-  ~Buffer() override { calls_.close(fd_); }
-  Buffer(const Buffer&) = delete;
-  Buffer& operator=(const Buffer&) = delete;
-  const std::string& failure() const { return failure_; }
+namespace {
+constexpr std::size_t kBlock = 16 * 1024;
+}
 
- protected:
-  int_type underflow() override {
-    if (gptr() < egptr()) return traits_type::to_int_type(*gptr());
-    if (!failure_.empty()) return traits_type::eof();
-    ssize_t got = -1;
-    do {
-      got = calls_.read(fd_, block_.data(), block_.size());
-    } while (got < 0 && errno == EINTR);
-    if (got < 0) {
-      failure_ = "cannot read " + quoted(path_) + ": " + std::strerror(errno);
-      return traits_type::eof();
-    }
-    if (got == 0) return traits_type::eof();
-    setg(block_.data(), block_.data(), block_.data() + got);
-    return traits_type::to_int_type(*gptr());
-  }
-
- private:
-  int fd_;
-  fs::path path_;
-  FileCalls& calls_;
-  std::array<char, 16 * 1024> block_;  // left unset: a read fills what the stream is shown
-  std::string failure_;
+// The open file behind a TextInput, closed with it.
+struct TextInput::File {
+  File(int openFd, fs::path filePath, FileCalls& fileCalls) : fd(openFd), path(std::move(filePath)), calls(fileCalls) {}
+  ~File() { calls.close(fd); }
+  File(const File&) = delete;
+  File& operator=(const File&) = delete;
+  int fd;
+  fs::path path;
+  FileCalls& calls;
 };
 
 std::optional<TextInput> TextInput::open(const fs::path& path, FileCalls& calls) {
@@ -57,16 +36,37 @@ std::optional<TextInput> TextInput::open(const fs::path& path, FileCalls& calls)
     if (isMissing(errno)) return std::nullopt;
     throwFileError(path, "cannot open", errno);
   }
-  return TextInput(std::make_unique<Buffer>(fd, path, calls));
+  // Left unset: a read fills what the reader is shown.
+  return TextInput(std::make_unique<File>(fd, path, calls), std::make_unique_for_overwrite<char[]>(kBlock), 0);
 }
 
-TextInput::TextInput(std::unique_ptr<Buffer> buffer)
-    : buffer_(std::move(buffer)), stream_(std::make_unique<std::istream>(buffer_.get())) {}
+TextInput TextInput::ofText(std::string_view text) {
+  auto buffer = std::make_unique_for_overwrite<char[]>(text.size());
+  std::copy(text.begin(), text.end(), buffer.get());
+  return TextInput(nullptr, std::move(buffer), text.size());
+}
+
+TextInput::TextInput(std::unique_ptr<File> file, std::unique_ptr<char[]> buffer, std::size_t size)
+    : file_(std::move(file)), buffer_(std::move(buffer)), size_(size) {}
 TextInput::TextInput(TextInput&&) noexcept = default;
 TextInput& TextInput::operator=(TextInput&&) noexcept = default;
 TextInput::~TextInput() = default;
 
-std::string TextInput::failure() const { return buffer_ ? buffer_->failure() : std::string(); }
+// The next block of the file; a failed read ends the text and is kept for failure().
+int TextInput::refill() {
+  if (!file_ || !failure_.empty()) return kEnd;
+  ssize_t got = -1;
+  do {
+    got = file_->calls.read(file_->fd, buffer_.get(), kBlock);
+  } while (got < 0 && errno == EINTR);
+  if (got < 0) {
+    failure_ = "cannot read " + quoted(file_->path) + ": " + std::strerror(errno);
+    return kEnd;
+  }
+  at_ = 0;
+  size_ = static_cast<std::size_t>(got);
+  return got == 0 ? kEnd : static_cast<unsigned char>(buffer_[0]);
+}
 
 namespace {
 

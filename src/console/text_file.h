@@ -1,9 +1,8 @@
-// Text files: read as a stream in blocks as it is consumed, and appended to with the file
+// Text files: read a character at a time, in blocks as they are consumed, and appended to with the file
 // put back as it was when the append does not go through.
 #pragma once
 
 #include <filesystem>
-#include <istream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,27 +13,43 @@
 
 namespace console {
 
-// A regular text file open for reading as a stream, read in blocks as it is consumed,
-// so a file of any size takes the same memory.
+// A text read a character at a time: a regular file, read in blocks as it is consumed
+// so that a file of any size takes the same memory, or a text already in memory.
+// Not a std::streambuf: making one makes the C++ locale, which alone took longer than
+// the rest of reading ItemOthr.DB at start-up.
 class TextInput {
  public:
+  static constexpr int kEnd = -1;
+
   // nullopt when nothing of that name exists; a FIFO, device or directory, or a file
   // that cannot be opened, is a FileError. Never waits on a FIFO.
   static std::optional<TextInput> open(const std::filesystem::path& path,
                                        FileCalls& calls = systemFileCalls());
+  static TextInput ofText(std::string_view text);
   TextInput(TextInput&&) noexcept;
   TextInput& operator=(TextInput&&) noexcept;
   ~TextInput();
 
-  std::istream& stream() { return *stream_; }
-  // Why a read failed, which ended the stream early; empty when none did.
-  std::string failure() const;
+  // The character at hand (0-255), or kEnd.
+  int peek() { return at_ < size_ ? static_cast<unsigned char>(buffer_[at_]) : refill(); }
+  // Moves on by one character and gives the one then at hand.
+  int advance() {
+    if (at_ < size_) ++at_;
+    return peek();
+  }
+  // Why a read failed, which ended the text early; empty when none did.
+  std::string failure() const { return failure_; }
 
  private:
-  class Buffer;
-  explicit TextInput(std::unique_ptr<Buffer> buffer);
-  std::unique_ptr<Buffer> buffer_;
-  std::unique_ptr<std::istream> stream_;
+  struct File;
+  TextInput(std::unique_ptr<File> file, std::unique_ptr<char[]> buffer, std::size_t size);
+  int refill();
+
+  std::unique_ptr<File> file_;  // none for a text in memory
+  std::unique_ptr<char[]> buffer_;
+  std::size_t size_ = 0;  // the characters in buffer_
+  std::size_t at_ = 0;
+  std::string failure_;
 };
 
 // Appends text to a regular file, creating it if need be, and flushes it to the disk;

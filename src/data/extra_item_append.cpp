@@ -41,7 +41,7 @@ bool endsInsideALine(const std::filesystem::path& file, console::FileCalls& call
 bool endsInsideAQuote(const std::filesystem::path& file, console::FileCalls& calls) {
   auto input = console::TextInput::open(file, calls);
   if (!input) return false;
-  console::FieldReader reader(input->stream());
+  console::FieldReader reader(*input);
   bool unclosed = false;
   while (!reader.atEnd()) unclosed = reader.readField().unclosed;
   return unclosed;

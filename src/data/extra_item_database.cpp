@@ -2,12 +2,10 @@
 // getting back in step after a record with a field missing or one too many.
 #include "data/extra_item_database.h"
 
-#include <sstream>
 #include <vector>
 
 #include "console/dos_names.h"
 #include "console/field_reader.h"
-#include "console/text_file.h"
 
 namespace data {
 
@@ -50,7 +48,7 @@ std::string skippedRecordsNotice(std::string_view fileName, const SkippedRecords
   return std::string(fileName) + ": " + std::to_string(skipped.count) + " records skipped, the first at line " + line;
 }
 
-SkippedRecords ExtraItemDatabase::loadStream(std::istream& in) {
+SkippedRecords ExtraItemDatabase::loadInput(console::TextInput& in) {
   console::FieldReader reader(in);
   SkippedRecords skipped;
   std::optional<PendingRecord> record;
@@ -87,8 +85,8 @@ SkippedRecords ExtraItemDatabase::loadStream(std::istream& in) {
 }
 
 SkippedRecords ExtraItemDatabase::loadText(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  return loadStream(in);
+  console::TextInput in = console::TextInput::ofText(text);
+  return loadInput(in);
 }
 
 std::optional<SkippedRecords> ExtraItemDatabase::load(const std::filesystem::path& file,
@@ -100,7 +98,7 @@ std::optional<SkippedRecords> ExtraItemDatabase::load(const std::filesystem::pat
   // Read into a copy: a read that fails half-way would otherwise leave earlier records
   // for an item in place of the later ones that won at the last load.
   ExtraItemDatabase loaded = *this;
-  const SkippedRecords skipped = loaded.loadStream(input->stream());
+  const SkippedRecords skipped = loaded.loadInput(*input);
   if (!input->failure().empty()) throw console::FileError(input->failure());
   *this = loaded;
   return skipped;

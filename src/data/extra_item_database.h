@@ -6,12 +6,12 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
-#include <istream>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/file_calls.h"
+#include "console/text_file.h"
 #include "data/character_record.h"
 #include "data/item_database.h"
 
@@ -33,7 +33,7 @@ std::string skippedRecordsNotice(std::string_view fileName, const SkippedRecords
 
 class ExtraItemDatabase {
  public:
-  // Reads every record of the stream in order, field by field, whatever the lines; a
+  // Reads every record of the text in order, field by field, whatever the lines; a
   // later record for an item replaces an earlier one. A record starts with its text
   // field. A record with a field missing or one too many costs no other record: a field
   // that should be a number but begins with a double quote drops the record read so far
@@ -41,7 +41,7 @@ class ExtraItemDatabase {
   // the next one that begins with a double quote or a line. Records for item numbers
   // outside 1 to 570, with a field that is not a whole number 0 to 255, or cut off by the
   // end of the input are skipped; blank lines between records do not count.
-  SkippedRecords loadStream(std::istream& in);
+  SkippedRecords loadInput(console::TextInput& in);
   SkippedRecords loadText(std::string_view text);
   // Loads the file; nullopt when it does not exist (the table keeps what it held). A
   // FIFO, device or directory of that name, or a file that cannot be read, is a

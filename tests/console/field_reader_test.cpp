@@ -1,10 +1,9 @@
-// Fields read from a stream: commas and line ends, records across lines, and fields too
+// Fields read from a text: commas and line ends, records across lines, and fields too
 // long to keep.
 #include "console/field_reader.h"
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 
 namespace console {
@@ -13,7 +12,7 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(FieldReader, SplitsAtCommasAndLineEnds) {
-  std::istringstream text("  \"a, b\" , 12 ,x\r\n-3\n");
+  TextInput text = TextInput::ofText("  \"a, b\" , 12 ,x\r\n-3\n");
   FieldReader reader(text);
   EXPECT_EQ(reader.readText(), "a, b");
   EXPECT_EQ(reader.readNumber(), 12);
@@ -25,7 +24,7 @@ TEST(FieldReader, SplitsAtCommasAndLineEnds) {
 // A record may be broken after a comma, a quoted field may hold line ends, and blank
 // lines between records are no fields.
 TEST(FieldReader, FollowsRecordsAcrossLines) {
-  std::istringstream text("\"x\ny\", 1 ,\r\n 2\r\n\r\n\n \"z\" ,3\r\n\x1a");
+  TextInput text = TextInput::ofText("\"x\ny\", 1 ,\r\n 2\r\n\r\n\n \"z\" ,3\r\n\x1a");
   FieldReader reader(text);
   EXPECT_FALSE(reader.atEnd());
   EXPECT_EQ(reader.readText(), "x\ny");
@@ -41,7 +40,7 @@ TEST(FieldReader, FollowsRecordsAcrossLines) {
 // that long is no number, and the fields after it are read as usual.
 TEST(FieldReader, KeepsLongFieldsShort) {
   const std::string huge(1'000'000, '7');
-  std::istringstream text("\"" + huge + "\"," + huge + ",0" + huge + ",\"" + huge + "\n5");
+  TextInput text = TextInput::ofText("\"" + huge + "\"," + huge + ",0" + huge + ",\"" + huge + "\n5");
   FieldReader reader(text);
   EXPECT_EQ(reader.readText(), huge.substr(0, FieldReader::kLongestField));
   EXPECT_EQ(reader.readNumber(), std::nullopt);

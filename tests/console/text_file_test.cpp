@@ -1,4 +1,4 @@
-// Text files: a read that fails part-way ends the stream and says why, and an append
+// Text files: a read that fails part-way ends the text and says why, and an append
 // that does not go through in full leaves the file as it was, or not there at all.
 #include "console/text_file.h"
 
@@ -6,7 +6,6 @@
 
 #include <cerrno>
 #include <filesystem>
-#include <iterator>
 #include <optional>
 #include <string>
 
@@ -26,10 +25,12 @@ std::string textOf(const fs::path& path) {
 }
 
 std::string allOf(TextInput& input) {
-  return std::string(std::istreambuf_iterator<char>(input.stream()), std::istreambuf_iterator<char>());
+  std::string text;
+  for (int ch = input.peek(); ch != TextInput::kEnd; ch = input.advance()) text += static_cast<char>(ch);
+  return text;
 }
 
-// The stream takes the file a block at a time: what the blocks before a failed read
+// The input takes the file a block at a time: what the blocks before a failed read
 // held is read, nothing after it.
 TEST(TextFile, AReadThatFailsEndsTheStreamAndSaysWhy) {
   const test_support::TempDir temp("text");
@@ -48,7 +49,7 @@ TEST(TextFile, AReadThatFailsEndsTheStreamAndSaysWhy) {
   ASSERT_TRUE(cut);
   EXPECT_EQ(allOf(*cut), text.substr(0, 16 * 1024));
   EXPECT_EQ(cut->failure(), "cannot read \"" + path.string() + "\": Input/output error");
-  EXPECT_EQ(cut->stream().rdbuf()->sgetc(), std::char_traits<char>::eof())
+  EXPECT_EQ(cut->peek(), TextInput::kEnd)
       << "it stays ended, though a read would work again";
 }
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -68,9 +67,8 @@ std::set<Numbers> numberRuns(std::string_view text) {
 }
 
 data::ExtraItemDatabase loaded(const std::string& text) {
-  std::istringstream in(text);
   data::ExtraItemDatabase extra;
-  extra.loadStream(in);
+  extra.loadText(text);
   return extra;
 }
 
