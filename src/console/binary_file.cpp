@@ -134,17 +134,16 @@ void BinaryFile::writeAt(std::int64_t offset, const std::vector<std::uint8_t>& b
   }
 }
 
-std::optional<std::vector<std::uint8_t>> readIfPresent(const fs::path& path, std::int64_t offset,
-                                                       std::size_t count, FileCalls& calls) {
+std::optional<std::size_t> readIfPresentInto(const fs::path& path, std::int64_t offset, std::span<std::uint8_t> into,
+                                             FileCalls& calls) {
   const int fd = openRegular(path, O_RDONLY, calls);
   if (fd < 0) {
     if (isMissing(errno)) return std::nullopt;
     throwFileError(path, "cannot open", errno);
   }
-  std::vector<std::uint8_t> bytes(count);
   std::size_t done = 0;
-  while (done < count) {
-    const ssize_t got = calls.pread(fd, bytes.data() + done, count - done, offset + static_cast<off_t>(done));
+  while (done < into.size()) {
+    const ssize_t got = calls.pread(fd, into.data() + done, into.size() - done, offset + static_cast<off_t>(done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       const int error = errno;
@@ -155,7 +154,15 @@ std::optional<std::vector<std::uint8_t>> readIfPresent(const fs::path& path, std
     done += static_cast<std::size_t>(got);
   }
   calls.close(fd);
-  bytes.resize(done);
+  return done;
+}
+
+std::optional<std::vector<std::uint8_t>> readIfPresent(const fs::path& path, std::int64_t offset,
+                                                       std::size_t count, FileCalls& calls) {
+  std::vector<std::uint8_t> bytes(count);
+  const auto done = readIfPresentInto(path, offset, bytes, calls);
+  if (!done) return std::nullopt;
+  bytes.resize(*done);
   return bytes;
 }
 

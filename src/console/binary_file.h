@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -87,6 +88,10 @@ class BinaryFile {
 std::optional<std::vector<std::uint8_t>> readIfPresent(const std::filesystem::path& path,
                                                        std::int64_t offset, std::size_t count,
                                                        FileCalls& calls = systemFileCalls());
+// The same into the caller's bytes, which are filled from the front: the count read,
+// fewer than into.size() where the file ends first.
+std::optional<std::size_t> readIfPresentInto(const std::filesystem::path& path, std::int64_t offset,
+                                             std::span<std::uint8_t> into, FileCalls& calls = systemFileCalls());
 // As readIfPresent, with nothing for a missing file.
 std::vector<std::uint8_t> readUpTo(const std::filesystem::path& path, std::int64_t offset,
                                    std::size_t count, FileCalls& calls = systemFileCalls());

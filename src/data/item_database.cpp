@@ -3,6 +3,7 @@
 #include "data/item_database.h"
 
 #include <algorithm>
+#include <span>
 
 #include "console/binary_file.h"
 #include "console/code_page_437.h"
@@ -15,37 +16,45 @@ using namespace cp437::literals;
 constexpr std::uint8_t kMiddleDot = 250;  // "·", the name of item 0: an empty slot
 }
 
-ItemDatabase::ItemDatabase() { fillNames(); }
-
-bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::FileCalls& calls) {
-  // Read before anything is cleared, so a file that fails leaves the table as it was.
-  const auto bytes = console::readIfPresent(scenarioFile, kItemTableOffset,
-                                            static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount, calls);
-  for (auto& record : records_) record.bytes.fill(0);
-  if (bytes) {
-    // A record at a time: the fuzz targets load the table on every run.
-    for (std::size_t at = 0; at < bytes->size(); at += kItemRecordSize) {
-      const std::size_t count = std::min<std::size_t>(kItemRecordSize, bytes->size() - at);
-      std::copy_n(bytes->begin() + static_cast<std::ptrdiff_t>(at), count, records_[at / kItemRecordSize].bytes.begin());
-    }
-  }
-  fillNames();
-  return bytes.has_value();
+const ItemDatabase::Table& ItemDatabase::zeroTable() {
+  static const Table zero = [] {
+    Table table{};
+    table.fillNames();
+    return table;
+  }();
+  return zero;
 }
 
-void ItemDatabase::fillNames() {
-  std::fill_n(records_[0].bytes.begin(), kItemNameLength, kMiddleDot);
+bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::FileCalls& calls) {
+  // Read into a table of its own, so a file that fails leaves this one as it was. The
+  // file's bytes go straight into the records, which are bytes alone.
+  static_assert(sizeof(Table::records) == static_cast<std::size_t>(kItemRecordSize) * kItemRecordCount);
+  auto loaded = std::make_shared_for_overwrite<Table>();
+  const std::span<std::uint8_t> bytes(loaded->records.front().bytes.data(), sizeof(Table::records));
+  const auto read = console::readIfPresentInto(scenarioFile, kItemTableOffset, bytes, calls);
+  if (!read) {
+    table_.reset();
+    return false;
+  }
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(*read), bytes.end(), 0);
+  loaded->fillNames();
+  table_ = std::move(loaded);
+  return true;
+}
+
+void ItemDatabase::Table::fillNames() {
+  std::fill_n(records[0].bytes.begin(), kItemNameLength, kMiddleDot);
   for (int n = 0; n < kItemRecordCount; ++n) {
     // The name ends at its first zero byte, if any.
-    const auto* bytes = reinterpret_cast<const char*>(records_[n].bytes.data());
+    const auto* bytes = reinterpret_cast<const char*>(records[n].bytes.data());
     const std::size_t length = std::string_view(bytes, kItemNameLength).find('\0');
     const std::size_t kept = length == std::string_view::npos ? kItemNameLength : length;
-    std::fill(std::copy_n(bytes, kept, names_[n].begin()), names_[n].end(), ' ');
+    std::fill(std::copy_n(bytes, kept, names[n].begin()), names[n].end(), ' ');
   }
   // "Wierd" is the original program's spelling, kept on purpose.
   constexpr std::string_view weird = "■ Wierd Item D00D! ■"_cp437;
   static_assert(weird.size() == kItemNameLength);
-  std::copy_n(weird.begin(), kItemNameLength, names_[kWeirdItem].begin());
+  std::copy_n(weird.begin(), kItemNameLength, names[kWeirdItem].begin());
 }
 
 }  // namespace data

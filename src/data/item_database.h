@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string_view>
 
 #include "console/file_calls.h"
@@ -40,26 +41,28 @@ constexpr int kSubtype = 57;
 constexpr int kArmorClass = 64;
 }  // namespace item_offset
 
+// No initializer: a load reads the file straight over a table of them.
 struct GameItemRecord {
-  std::array<std::uint8_t, kItemRecordSize> bytes{};
+  std::array<std::uint8_t, kItemRecordSize> bytes;
 };
 
 class ItemDatabase {
  public:
-  ItemDatabase();
+  // Every record zero until a load.
+  ItemDatabase() = default;
 
   // Reads the item table from the file. Records the file does not supply stay zero.
-  // Returns false when the file does not exist. A FIFO, device or directory of that
-  // name, or a file that cannot be read, is a console::FileError. Either way the table
-  // is then all zero.
+  // Returns false when the file does not exist, and the table is then all zero. A FIFO,
+  // device or directory of that name, or a file that cannot be read, is a
+  // console::FileError, and the table keeps what it held.
   bool load(const std::filesystem::path& scenarioFile, console::FileCalls& calls = console::systemFileCalls());
 
   // The 20-character name of item 0 to 571 (code page 437).
   std::string_view itemName(int item) const {
-    const auto& name = names_.at(item);
+    const auto& name = table().names.at(static_cast<std::size_t>(item));
     return {name.data(), name.size()};
   }
-  const GameItemRecord& itemRecord(int item) const { return records_.at(item); }
+  const GameItemRecord& itemRecord(int item) const { return table().records.at(static_cast<std::size_t>(item)); }
   // Property byte k (1-52), that is record byte 19 + k.
   std::uint8_t propertyByte(int item, int k) const { return byteAt(item, item_offset::kProperties - 1 + k); }
 
@@ -74,16 +77,26 @@ class ItemDatabase {
   static bool mayUse(std::uint16_t mask, int n) { return n >= 0 && n < 16 && ((mask >> n) & 1) != 0; }
 
  private:
-  std::uint8_t byteAt(int item, int at) const { return records_.at(item).bytes.at(at); }
+  // The records as read and the names made from them. Never changed once made, so
+  // copies of the database share it; a load makes a new one.
+  struct Table {
+    std::array<GameItemRecord, kItemRecordCount> records;
+    // Fixed arrays rather than strings, which at 20 characters would each take an
+    // allocation: every item name is made again on each start-up.
+    std::array<std::array<char, kItemNameLength>, kItemRecordCount + 1> names;
+    void fillNames();
+  };
+  static const Table& zeroTable();
+  const Table& table() const { return table_ ? *table_ : zeroTable(); }
+
+  std::uint8_t byteAt(int item, int at) const { return itemRecord(item).bytes.at(static_cast<std::size_t>(at)); }
   std::uint16_t wordAt(int item, int at) const {
     return static_cast<std::uint16_t>(byteAt(item, at) | (byteAt(item, at + 1) << 8));
   }
-  void fillNames();
 
-  std::array<GameItemRecord, kItemRecordCount> records_{};
-  // Fixed arrays rather than strings, which at 20 characters would each take an
-  // allocation: every item name is made again on each start-up.
-  std::array<std::array<char, kItemNameLength>, kItemRecordCount + 1> names_{};
+  // None until a load: the editor loads the table first thing, so the zero one that
+  // would stand in the meantime is never made there (52 KiB, each page a page fault).
+  std::shared_ptr<const Table> table_;
 };
 
 }  // namespace data

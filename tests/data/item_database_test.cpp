@@ -51,5 +51,29 @@ TEST(ItemDatabase, MissingOrShortFilesLeaveZeroRecords) {
   EXPECT_EQ(items.category(2), 0);
 }
 
+// A copy keeps the table it was made with when the original loads another file, and a
+// load of a file that is gone leaves every record zero, whatever was loaded before.
+TEST(ItemDatabase, CopiesKeepTheirTableAndAMissingFileClearsIt) {
+  const test_support::TempDir dir("items");
+  test_support::ScenarioFile first;
+  first.setName(1, "First");
+  first.setByte(1, 56, 7);
+  test_support::ScenarioFile second;
+  second.setName(1, "Second");
+  ItemDatabase items;
+  ASSERT_TRUE(items.load(first.writeTo(dir / "FIRST.DBS")));
+  const ItemDatabase copy = items;
+  ASSERT_TRUE(items.load(second.writeTo(dir / "SECOND.DBS")));
+  EXPECT_EQ(items.itemName(1), "Second              ");
+  EXPECT_EQ(copy.itemName(1), "First               ");
+  EXPECT_EQ(copy.category(1), 7);
+
+  EXPECT_FALSE(items.load(dir / "GONE.DBS"));
+  EXPECT_EQ(items.itemName(1), std::string(20, ' '));
+  EXPECT_EQ(items.itemName(0), std::string(20, '\xFA'));
+  EXPECT_EQ(items.category(1), 0);
+  EXPECT_EQ(copy.itemName(1), "First               ");
+}
+
 }  // namespace
 }  // namespace data
