@@ -4,30 +4,6 @@
 #include <algorithm>
 
 namespace cp437 {
-namespace {
-
-void appendCharacter(std::string& out, char32_t ch) {
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-}
-
-}  // namespace
-
-char32_t toUnicode(std::uint8_t byte) { return detail::kUnicode[byte]; }
-
 std::string fromUtf8(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
@@ -51,6 +27,6 @@ std::string toUtf8(std::string_view bytes) {
   return out;
 }
 
-void appendUtf8(std::string& out, std::uint8_t byte) { appendCharacter(out, toUnicode(byte)); }
+void appendUtf8(std::string& out, std::uint8_t byte) { out += kUtf8[byte].view(); }
 
 }  // namespace cp437

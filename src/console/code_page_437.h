@@ -100,7 +100,42 @@ constexpr std::string_view operator""_cp437() {
 
 // The Unicode character shown for a code-page-437 byte. Bytes 0-31 and 127 map to
 // their graphic glyphs (☺, ♥, ⌂ ...), so no control byte ever reaches a terminal.
-char32_t toUnicode(std::uint8_t byte);
+constexpr char32_t toUnicode(std::uint8_t byte) { return detail::kUnicode[byte]; }
+
+// The UTF-8 of one character, in place: one to four bytes.
+struct Utf8Bytes {
+  std::array<char, 4> bytes{};
+  std::uint8_t size = 0;
+  constexpr std::string_view view() const { return {bytes.data(), size}; }
+};
+constexpr Utf8Bytes utf8Of(char32_t ch) {
+  Utf8Bytes out;
+  const auto put = [&out](char32_t byte) { out.bytes[out.size++] = static_cast<char>(byte); };
+  if (ch < 0x80) {
+    put(ch);
+  } else if (ch < 0x800) {
+    put(0xC0 | (ch >> 6));
+    put(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    put(0xE0 | (ch >> 12));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  } else {
+    put(0xF0 | (ch >> 18));
+    put(0x80 | ((ch >> 12) & 0x3F));
+    put(0x80 | ((ch >> 6) & 0x3F));
+    put(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+// The UTF-8 of every code-page-437 byte, made by the compiler: the frame writer looks
+// one up for each cell it writes.
+inline constexpr std::array<Utf8Bytes, 256> kUtf8 = [] {
+  std::array<Utf8Bytes, 256> table{};
+  for (std::size_t b = 0; b < table.size(); ++b) table[b] = utf8Of(toUnicode(static_cast<std::uint8_t>(b)));
+  return table;
+}();
 
 
 // Converts UTF-8 text to code page 437; a character the code page lacks becomes '?'.

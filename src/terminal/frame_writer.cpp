@@ -10,7 +10,6 @@
 #include <utility>
 #include <vector>
 
-#include "console/code_page_437.h"
 
 namespace console {
 
@@ -82,10 +81,15 @@ FrameWriter::FrameWriter(TerminalStrings strings) : t_(std::move(strings)) {
           terminalLookFor(static_cast<std::uint8_t>(fg), static_cast<std::uint8_t>(bg), t_.colors);
     }
   }
-  for (int ch = 0; ch < 256; ++ch) {
-    const auto byte = static_cast<std::uint8_t>(ch);
-    cp437::appendUtf8(utf8_[byte], byte);
-    blank_[byte] = cp437::toUnicode(byte) == U' ' || byte == 0xFF;
+}
+
+// Most cells are ASCII, which a push_back takes without a call.
+void FrameWriter::putCharacter(std::string& out, std::uint8_t ch) {
+  const cp437::Utf8Bytes& utf8 = cp437::kUtf8[ch];
+  if (utf8.size == 1) {
+    out.push_back(utf8.bytes[0]);
+  } else {
+    out.append(utf8.bytes.data(), utf8.size);
   }
 }
 
@@ -205,10 +209,10 @@ void FrameWriter::moveCursor(std::string& out, const Screen& wanted, int row, in
         printable = false;  // a colour change would be needed: jump instead
         break;
       }
-      over += utf8_[between.ch].size();
+      over += cp437::kUtf8[between.ch].size;
     }
     if (printable && over < jump.length) {
-      for (int c = cursorColumn_; c < column; ++c) out += utf8_[wanted.cell(row, c).ch];
+      for (int c = cursorColumn_; c < column; ++c) putCharacter(out, wanted.cell(row, c).ch);
       cursorColumn_ = column;
       return;
     }
@@ -288,7 +292,7 @@ void FrameWriter::appendJump(std::string& out, JumpKind kind, int row, int colum
 
 void FrameWriter::putCell(std::string& out, const Cell& cell) {
   if (!fits(cell)) setPen(out, penFor(cell));
-  out += utf8_[cell.ch];
+  putCharacter(out, cell.ch);
   if (cursorColumn_ >= kColumns) {
     cursorKnown_ = false;  // past the end of the row: where the terminal waits varies
   } else {

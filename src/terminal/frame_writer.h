@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "console/code_page_437.h"
 #include "console/screen.h"
 
 namespace console {
@@ -78,14 +79,21 @@ class FrameWriter {
   void appendJump(std::string& out, JumpKind kind, int row, int column) const;
   void putCell(std::string& out, const Cell& cell);
   void setPen(std::string& out, const TerminalLook& w);
-  bool isBlank(const Cell& cell) const { return blank_[cell.ch]; }
+  bool isBlank(const Cell& cell) const { return kBlank[cell.ch]; }
+  static void putCharacter(std::string& out, std::uint8_t ch);
+
+  // Which characters show blank.
+  static constexpr std::array<bool, 256> kBlank = [] {
+    std::array<bool, 256> blank{};
+    for (std::size_t ch = 0; ch < blank.size(); ++ch) {
+      blank[ch] = cp437::toUnicode(static_cast<std::uint8_t>(ch)) == U' ' || ch == 0xFF;
+    }
+    return blank;
+  }();
 
   TerminalStrings t_;
-  // Per cell value, worked out once: the look of each colour pair (foreground 0-15,
-  // background 0-7), the UTF-8 of each character and which characters show blank.
+  // The look of each colour pair (foreground 0-15, background 0-7), worked out once.
   std::array<TerminalLook, 128> looks_{};
-  std::array<std::string, 256> utf8_;
-  std::array<bool, 256> blank_{};
   bool ansi_ = false;
   bool ansiMoveTo_ = false;
   bool ansiColumnAddress_ = false;

@@ -31,18 +31,25 @@ void writeAll(const std::string& bytes) {
 
 struct TerminalBackend::Terminal {
   explicit Terminal(TakenTerminal taken)
-      : input(STDIN_FILENO, std::move(taken.keys)), writer(std::move(taken.strings)),
+      : writer(std::move(taken.strings)),
         handledRows(taken.rows), handledColumns(taken.columns) {}
 
   std::optional<Screen> latest;  // the screen last presented
   std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
   bool tooSmall = false;
-  TerminalInput input;
+  // Made at the first key read, which comes after the first frame: the table of the
+  // terminal's keys is no part of what the user waits for to see the screen.
+  std::optional<TerminalInput> input;
   TerminalInputDecoder keys;
   FrameWriter writer;
   // The size the last resize was handled at; a resize may be signalled twice.
   int handledRows = 0;
   int handledColumns = 0;
+
+  TerminalInput& reader() {
+    if (!input) input.emplace(STDIN_FILENO, takenTerminalKeys());
+    return *input;
+  }
 
   void repaint() {
     if (!latest || tooSmall) return;
@@ -137,7 +144,7 @@ Keystroke TerminalBackend::nextKeystroke() {
     const bool onlyWaiting = terminal.keys.holding();
     // What has arrived comes first; only then wait. Bytes, not characters: the decoder
     // puts the UTF-8 together itself.
-    const std::optional<TerminalInputItem> input = terminal.input.next();
+    const std::optional<TerminalInputItem> input = terminal.reader().next();
     if (!input) {
       if (onlyWaiting) {
         if (auto key = terminal.keys.inputIdle()) return *key;
@@ -150,7 +157,7 @@ Keystroke TerminalBackend::nextKeystroke() {
         case Wake::kResume:
           continue;
         case Wake::kInput:
-          terminal.input.readWaiting();  // throws InputClosed when the terminal hung up
+          terminal.reader().readWaiting();  // throws InputClosed when the terminal hung up
           continue;
       }
       continue;

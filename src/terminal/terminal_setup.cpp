@@ -1,4 +1,4 @@
-// The terminal taken over and given back through terminfo (setupterm, tigetstr) and the
+// The terminal taken over and given back through terminfo (setupterm and the term.h variables) and the
 // line settings, and the terminfo strings and key sequences read from its entry.
 #include "terminal/terminal_setup.h"
 
@@ -59,35 +59,35 @@ std::string withoutPadding(std::string_view text) {
   return out;
 }
 
-std::string capability(const char* name) {
-  const char* value = tigetstr(name);
-  return usable(value) ? withoutPadding(value) : "";
-}
+// A string of the loaded entry (cur_term), named by its term.h variable, which reads it
+// in place (tigetstr's lookup by name cost more than the rest of the set-up of a string),
+// without its padding; "" where the entry has none.
+std::string loaded(const char* value) { return usable(value) ? withoutPadding(value) : ""; }
 
 // The colours the terminal shows, as curses counts them: none without the colour
 // numbers or without a way to set both colours.
 int colorsOf() {
   const int colors = tigetnum("colors");
-  const bool settable = (usable(tigetstr("setaf")) && usable(tigetstr("setab"))) ||
-                        (usable(tigetstr("setf")) && usable(tigetstr("setb"))) || usable(tigetstr("scp"));
+  const bool settable = (usable(set_a_foreground) && usable(set_a_background)) ||
+                        (usable(set_foreground) && usable(set_background)) || usable(set_color_pair);
   return colors > 0 && tigetnum("pairs") > 0 && settable ? colors : 0;
 }
 
 // The strings of the terminal terminfo has loaded (cur_term).
 TerminalStrings currentStrings() {
   TerminalStrings t;
-  t.moveTo = capability("cup");
-  t.columnAddress = capability("hpa");
-  t.rowAddress = capability("vpa");
-  t.clear = capability("clear");
-  t.reset = capability("sgr0");
-  t.bold = capability("bold");
-  t.reverse = capability("rev");
-  t.setForeground = capability("setaf");
-  t.setBackground = capability("setab");
-  t.autoMargins = tigetflag("am") > 0;
-  t.wrapsLate = tigetflag("xenl") > 0;
-  t.backgroundErase = tigetflag("bce") > 0;
+  t.moveTo = loaded(cursor_address);
+  t.columnAddress = loaded(column_address);
+  t.rowAddress = loaded(row_address);
+  t.clear = loaded(clear_screen);
+  t.reset = loaded(exit_attribute_mode);
+  t.bold = loaded(enter_bold_mode);
+  t.reverse = loaded(enter_reverse_mode);
+  t.setForeground = loaded(set_a_foreground);
+  t.setBackground = loaded(set_a_background);
+  t.autoMargins = auto_right_margin > 0;
+  t.wrapsLate = eat_newline_glitch > 0;
+  t.backgroundErase = back_color_erase > 0;
   // The frame writer sets colours only through setaf and setab.
   t.colors = t.setForeground.empty() || t.setBackground.empty() ? 0 : colorsOf();
   return t;
@@ -151,12 +151,14 @@ void forgetTerminfo() {
 }
 
 // Keys one at a time without echo (the signal keys kept: Ctrl-C and Ctrl-Z keep their
-// signals), Enter as CR, no line-feed translation on output. Ctrl-S and Ctrl-Q are keys
-// here: with flow control on, Ctrl-S would freeze the screen while the keys typed after
-// it still act.
+// signals), Enter as CR, no processing of the output at all: frames are escape sequences
+// and UTF-8 with no line feed or tab in them, and the terminal driver's look at every
+// byte for one took a third as long as writing the first frame. Ctrl-S and Ctrl-Q are
+// keys here: with flow control on, Ctrl-S would freeze the screen while the keys typed
+// after it still act.
 termios editorModeFrom(termios mode) {
   mode.c_iflag &= ~static_cast<tcflag_t>(ICRNL | IXON);
-  mode.c_oflag &= ~static_cast<tcflag_t>(ONLCR);
+  mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
   mode.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL);
   mode.c_lflag |= ISIG | NOFLSH;
   mode.c_cc[VMIN] = 1;
@@ -188,7 +190,7 @@ TakenTerminal takeTerminalOver() {
   terminal.columns = size ? size->columns : tigetnum("cols");
   // A terminal that can only print line after line (TERM=dumb) would show the screen
   // as one long line.
-  if (!usable(tigetstr("cup"))) {
+  if (!usable(cursor_address)) {
     forgetTerminfo();
     throw TerminalUnusable(cannotUseTerminalMessage(": it cannot place the cursor"));
   }
@@ -197,19 +199,20 @@ TakenTerminal takeTerminalOver() {
     throw TerminalTooSmall(terminal.columns, terminal.rows);
   }
   terminal.strings = currentStrings();
-  terminal.keys = currentKeySequences();
 
   rememberShellMode();
   installRestoreHandlers();
   termios shell{};
   tcgetattr(STDOUT_FILENO, &shell);
   gEditorMode = editorModeFrom(shell);
-  gTakeOverBytes = capability("smcup") + capability("smkx") + capability("cnorm");
+  gTakeOverBytes = loaded(enter_ca_mode) + loaded(keypad_xmit) + loaded(cursor_normal);
   armTerminalRestore(terminalRestoreBytes(terminal.rows));
   takeTerminalAgain();
   installResizeNote();
   return terminal;
 }
+
+std::vector<KeySequence> takenTerminalKeys() { return currentKeySequences(); }
 
 void takeTerminalAgain() {
   tcsetattr(STDOUT_FILENO, TCSADRAIN, &gEditorMode);
@@ -231,10 +234,10 @@ void giveTerminalBack() {
 std::string terminalRestoreBytes(int rows) {
   // CAN first: it ends an escape sequence a signal cut short in the middle of a frame.
   std::string bytes = "\x18";
-  for (const char* name : {"sgr0", "op", "cnorm", "rmkx"}) bytes += capability(name);
-  if (const std::string cup = capability("cup"); !cup.empty()) bytes += tiparm(cup.c_str(), rows - 1, 0);
-  bytes += capability("el");
-  bytes += capability("rmcup");
+  for (const char* value : {exit_attribute_mode, orig_pair, cursor_normal, keypad_local}) bytes += loaded(value);
+  if (const std::string cup = loaded(cursor_address); !cup.empty()) bytes += tiparm(cup.c_str(), rows - 1, 0);
+  bytes += loaded(clr_eol);
+  bytes += loaded(exit_ca_mode);
   return bytes;
 }
 

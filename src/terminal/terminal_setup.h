@@ -36,7 +36,6 @@ struct TakenTerminal {
   int rows = 0;
   int columns = 0;
   TerminalStrings strings;
-  std::vector<KeySequence> keys;
 };
 
 // Takes the terminal over: the restore handlers first, then the editor's line settings
@@ -44,6 +43,9 @@ struct TakenTerminal {
 // alternate screen, the keypad's application mode and the cursor shown. Throws
 // TerminalUnusable or TerminalTooSmall with the terminal untouched.
 TakenTerminal takeTerminalOver();
+// The key sequences of the terminal taken over, whose entry stays loaded until it is
+// given back.
+std::vector<KeySequence> takenTerminalKeys();
 // Back from Ctrl-Z, after the terminal was given back to the shell: the editor's line
 // settings and screen modes again.
 void takeTerminalAgain();
