@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string_view>
 
@@ -73,6 +74,26 @@ TEST(ItemDatabase, CopiesKeepTheirTableAndAMissingFileClearsIt) {
   EXPECT_EQ(items.itemName(0), std::string(20, '\xFA'));
   EXPECT_EQ(items.category(1), 0);
   EXPECT_EQ(copy.itemName(1), "First               ");
+}
+
+// A disk that hands a read over in pieces, as network file systems may: the table is
+// still read whole, each piece after the one before.
+TEST(ItemDatabase, ATableReadInPiecesIsWhole) {
+  struct PieceByPiece : console::FileCalls {
+    ssize_t pread(int fd, void* buffer, std::size_t count, off_t offset) override {
+      return FileCalls::pread(fd, buffer, std::min<std::size_t>(count, 1000), offset);
+    }
+  } calls;
+  const test_support::TempDir dir("items");
+  test_support::ScenarioFile file;
+  file.setName(1, "First");
+  file.setName(300, "Middle");
+  file.setName(570, "Last");
+  ItemDatabase items;
+  ASSERT_TRUE(items.load(file.writeTo(dir / "SCENARIO.DBS"), calls));
+  EXPECT_EQ(items.itemName(1), "First               ");
+  EXPECT_EQ(items.itemName(300), "Middle              ");
+  EXPECT_EQ(items.itemName(570), "Last                ");
 }
 
 }  // namespace
