@@ -35,6 +35,19 @@ TEST(TerminalStrings, ComeFromTheTerminfoEntryWithoutPadding) {
   EXPECT_EQ(vt100->colors, 0);
   EXPECT_FALSE(vt100->bold.empty());
 
+  // The flags as the entries give them (infocmp): xterm-256color has am, bce and xenl,
+  // vt100 am and xenl, vt52 none of the three.
+  EXPECT_TRUE(xterm->autoMargins);
+  EXPECT_TRUE(xterm->wrapsLate);
+  EXPECT_TRUE(vt100->autoMargins);
+  EXPECT_TRUE(vt100->wrapsLate);
+  EXPECT_FALSE(vt100->backgroundErase);
+  const auto vt52 = terminalStringsNamed("vt52");
+  ASSERT_TRUE(vt52);
+  EXPECT_FALSE(vt52->autoMargins);
+  EXPECT_FALSE(vt52->wrapsLate);
+  EXPECT_FALSE(vt52->backgroundErase);
+
   EXPECT_FALSE(terminalStringsNamed("no-such-terminal"));
 }
 
