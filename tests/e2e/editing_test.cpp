@@ -75,10 +75,7 @@ TEST(Editing, EditsReachTheFileAndNothingElseChanges) {
                              step.shows));
   }
 
-  editor.send("\x1b");
-  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
-  editor.send("X");
-  ASSERT_TRUE(editor.exitsWith(0));
+  ASSERT_TRUE(editor.savesAndExits());
   EXPECT_TRUE(session.screenContains("Saved, Now Exiting")) << session.dump();
 
   std::vector<unsigned char> saved = readFileBytes(editor.game.gameFile(0));
@@ -126,10 +123,7 @@ TEST(Editing, NothingTypedOrEscKeepsTheValues) {
     }
   }
 
-  editor.send("\x1b");
-  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
-  editor.send("X");
-  ASSERT_TRUE(editor.exitsWith(0));
+  ASSERT_TRUE(editor.savesAndExits());
   EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), original);
 }
 

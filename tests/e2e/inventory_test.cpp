@@ -139,10 +139,7 @@ TEST_F(InventoryRun, ItemsPlacedThroughTheBrowserReachTheSavedGame) {
   EXPECT_TRUE(std::equal(extraBefore.begin(), extraBefore.end(), extraAfter.begin()));
   EXPECT_EQ(std::string(extraAfter.begin() + static_cast<long>(extraBefore.size()), extraAfter.end()), appended);
 
-  editor.send("\x1b");
-  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
-  editor.send("X");
-  ASSERT_TRUE(editor.exitsWith(0));
+  ASSERT_TRUE(editor.savesAndExits());
 
   auto expected = original;
   const std::size_t record1 = recordOffset(expected.size(), 1);

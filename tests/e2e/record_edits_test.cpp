@@ -17,10 +17,7 @@ TEST(RecordEdits, CRenamesTheCharacter) {
   ASSERT_TRUE(editor.text("Enter New Name:? "));
   editor.send("Zoë\r");
   ASSERT_TRUE(editor.until([&] { return editor.session.rowText(1, 1, 13) == "[1/4] Zoë    "; }, "the new name"));
-  editor.send("\x1b");
-  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
-  editor.send("X");
-  ASSERT_TRUE(editor.exitsWith(0));
+  ASSERT_TRUE(editor.savesAndExits());
 
   std::vector<unsigned char> expected = original;
   const std::size_t record1 = recordOffset(expected.size(), 1);

@@ -31,10 +31,7 @@ TEST(RecordView, ATypedByteIsTheOneByteASaveChanges) {
 
   editor.send("\x1b");
   ASSERT_TRUE(editor.row(24, std::string(kSheetCommands2)));
-  editor.send("\x1b");
-  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
-  editor.send("X");
-  ASSERT_TRUE(editor.exitsWith(0));
+  ASSERT_TRUE(editor.savesAndExits());
   EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), expected);
 }
 

@@ -36,10 +36,7 @@ TEST(Undo, AnEditTakenBackAndDoneAgainReachesTheFile) {
   editor.send("\x12");
   ASSERT_TRUE(editor.row(25, "Nothing to redo"));
 
-  editor.send("\x1b");
-  ASSERT_TRUE(editor.row(3, "E[x]it, Save and Exit Program"));
-  editor.send("X");
-  ASSERT_TRUE(editor.exitsWith(0));
+  ASSERT_TRUE(editor.savesAndExits());
   EXPECT_EQ(readFileBytes(editor.game.gameFile(0)), expected);
 }
 

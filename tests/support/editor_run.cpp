@@ -163,4 +163,11 @@ testing::AssertionResult EditorRun::exitsWith(int code) {
                                            std::to_string(status->code));
 }
 
+testing::AssertionResult EditorRun::savesAndExits() {
+  send("\x1b");
+  if (auto menu = row(3, "E[x]it, Save and Exit Program"); !menu) return menu;
+  send("X");
+  return exitsWith(0);
+}
+
 }  // namespace e2e

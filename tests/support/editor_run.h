@@ -114,6 +114,8 @@ class EditorRun {
   testing::AssertionResult until(const std::function<bool()>& ready, std::string_view what);
   // The program ended through exit() with the code.
   testing::AssertionResult exitsWith(int code);
+  // Esc from the sheet, then E[x]it: the save and the end, with exit code 0.
+  testing::AssertionResult savesAndExits();
 
  private:
   testing::AssertionResult outcome(bool ok, std::string_view what) const;
