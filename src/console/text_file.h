@@ -1,5 +1,5 @@
-// Text files: read a character at a time, in blocks as they are consumed, and appended to with the file
-// put back as it was when the append does not go through.
+// Text files: read a character at a time, in blocks as they are consumed, and appended
+// to with the file put back as it was when the append does not go through.
 #pragma once
 
 #include <filesystem>

@@ -1,5 +1,6 @@
-// The terminal taken over and given back through terminfo (setupterm and the term.h variables) and the
-// line settings, and the terminfo strings and key sequences read from its entry.
+// The terminal taken over and given back through terminfo (setupterm and the term.h
+// variables) and the line settings, and the terminfo strings and key sequences read
+// from its entry.
 #include "terminal/terminal_setup.h"
 
 #include <curses.h>  // the KEY_ codes the key sequences stand for
@@ -65,12 +66,10 @@ std::string withoutPadding(std::string_view text) {
 std::string loaded(const char* value) { return usable(value) ? withoutPadding(value) : ""; }
 
 // The colours the terminal shows, as curses counts them: none without the colour
-// numbers or without a way to set both colours.
+// numbers.
 int colorsOf() {
   const int colors = tigetnum("colors");
-  const bool settable = (usable(set_a_foreground) && usable(set_a_background)) ||
-                        (usable(set_foreground) && usable(set_background)) || usable(set_color_pair);
-  return colors > 0 && tigetnum("pairs") > 0 && settable ? colors : 0;
+  return colors > 0 && tigetnum("pairs") > 0 ? colors : 0;
 }
 
 // The strings of the terminal terminfo has loaded (cur_term).
@@ -88,7 +87,7 @@ TerminalStrings currentStrings() {
   t.autoMargins = auto_right_margin > 0;
   t.wrapsLate = eat_newline_glitch > 0;
   t.backgroundErase = back_color_erase > 0;
-  // The frame writer sets colours only through setaf and setab.
+  // The frame writer sets colours only through setaf and setab: without both, none.
   t.colors = t.setForeground.empty() || t.setBackground.empty() ? 0 : colorsOf();
   return t;
 }
