@@ -65,7 +65,7 @@ constexpr const char* kUsage =
 
 // The standard streams of the command-line modes, made the first time one is used.
 // Not <iostream>'s, which are made before main() in every run, the full-screen
-// editor's too, and with them the C++ locale: a tenth of the editor's start-up. Each
+// editor's too, and with them the C++ locale, which the editor never needs. Each
 // writes straight through its C stream, as std::cout does, so that what goes out by
 // either keeps its order.
 struct StandardStreams {

@@ -15,8 +15,8 @@ namespace console {
 
 // A text read a character at a time: a regular file, read in blocks as it is consumed
 // so that a file of any size takes the same memory, or a text already in memory.
-// Not a std::streambuf: making one makes the C++ locale, which alone took longer than
-// the rest of reading ItemOthr.DB at start-up.
+// Not a std::streambuf: making one makes the C++ locale, as many instructions again as
+// the rest of reading ItemOthr.DB at start-up, for a text read byte by byte.
 class TextInput {
  public:
   static constexpr int kEnd = -1;

@@ -152,7 +152,7 @@ void forgetTerminfo() {
 // Keys one at a time without echo (the signal keys kept: Ctrl-C and Ctrl-Z keep their
 // signals), Enter as CR, no processing of the output at all: frames are escape sequences
 // and UTF-8 with no line feed or tab in them, and the terminal driver's look at every
-// byte for one took a third as long as writing the first frame. Ctrl-S and Ctrl-Q are
+// byte for one was a third of the first frame's write. Ctrl-S and Ctrl-Q are
 // keys here: with flow control on, Ctrl-S would freeze the screen while the keys typed
 // after it still act.
 termios editorModeFrom(termios mode) {
