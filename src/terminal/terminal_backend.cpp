@@ -30,13 +30,13 @@ void writeAll(const std::string& bytes) {
 }  // namespace
 
 struct TerminalBackend::Terminal {
-  explicit Terminal(TakenTerminal taken)
-      : writer(std::move(taken.strings)),
-        handledRows(taken.rows), handledColumns(taken.columns) {}
+  explicit Terminal(UsableTerminal usable)
+      : writer(std::move(usable.strings)), handledRows(usable.rows), handledColumns(usable.columns) {}
 
   std::optional<Screen> latest;  // the screen last presented
   std::optional<Screen> shown;   // what the terminal shows; empty means redraw it all
   bool tooSmall = false;
+  bool taken = false;  // put in the editor's modes
   // Made at the first key read, which comes after the first frame: the table of the
   // terminal's keys is no part of what the user waits for to see the screen.
   std::optional<TerminalInput> input;
@@ -57,8 +57,19 @@ struct TerminalBackend::Terminal {
     draw();
   }
 
+  // The bytes that take the terminal over the first time, "" after: the take-over and
+  // the first frame go out in one write, and nothing on the terminal changes before
+  // there is a screen to show.
+  std::string takeOver() {
+    if (taken) return {};
+    taken = true;
+    return takeTerminalOver(handledRows);
+  }
+
   void draw() {
-    writeAll(writer.frame(shown ? &*shown : nullptr, *latest));
+    std::string bytes = takeOver();
+    bytes += writer.frame(shown ? &*shown : nullptr, *latest);
+    writeAll(bytes);
     shown = *latest;
   }
 
@@ -112,7 +123,7 @@ void TerminalBackend::start() {
 }
 
 TerminalBackend::Terminal& TerminalBackend::started() {
-  if (!terminal_) terminal_ = std::make_unique<Terminal>(takeTerminalOver());
+  if (!terminal_) terminal_ = std::make_unique<Terminal>(checkTerminal());
   return *terminal_;
 }
 
@@ -134,6 +145,7 @@ void TerminalBackend::present(const Screen& screen) {
 Keystroke TerminalBackend::nextKeystroke() {
   if (closed_) throw InputClosed();
   Terminal& terminal = started();
+  if (!terminal.taken) writeAll(terminal.takeOver());  // keys are read in the editor's modes
   for (;;) {
     if (takeResumeNote()) {
       terminal.resumed();

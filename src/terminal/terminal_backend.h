@@ -19,8 +19,8 @@ class TerminalBackend : public Backend {
   TerminalBackend(const TerminalBackend&) = delete;
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
-  // Takes the terminal over now, so that one that cannot be used is refused before any
-  // file is touched.
+  // Checks the terminal now, so that one that cannot be used is refused before any
+  // file is touched. It is taken over with the first frame, in the same write.
   void start();
   // Throws InputClosed when the terminal is gone.
   void present(const Screen& screen) override;

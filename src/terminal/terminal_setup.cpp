@@ -173,7 +173,7 @@ std::optional<TerminalSize> terminalSize() {
   return TerminalSize{size.ws_row, size.ws_col};
 }
 
-TakenTerminal takeTerminalOver() {
+UsableTerminal checkTerminal() {
   // Checked first: with the output redirected, the escape codes would go into the file.
   if (isatty(STDOUT_FILENO) == 0) {
     throw TerminalUnusable("v7edit needs a terminal; its standard output is not one.");
@@ -183,7 +183,7 @@ TakenTerminal takeTerminalOver() {
     forgetTerminfo();
     throw TerminalUnusable(cannotUseTerminalMessage(""));
   }
-  TakenTerminal terminal;
+  UsableTerminal terminal;
   const std::optional<TerminalSize> size = terminalSize();
   terminal.rows = size ? size->rows : tigetnum("lines");
   terminal.columns = size ? size->columns : tigetnum("cols");
@@ -198,17 +198,20 @@ TakenTerminal takeTerminalOver() {
     throw TerminalTooSmall(terminal.columns, terminal.rows);
   }
   terminal.strings = currentStrings();
+  return terminal;
+}
 
+std::string takeTerminalOver(int rows) {
   rememberShellMode();
   installRestoreHandlers();
   termios shell{};
   tcgetattr(STDOUT_FILENO, &shell);
   gEditorMode = editorModeFrom(shell);
   gTakeOverBytes = loaded(enter_ca_mode) + loaded(keypad_xmit) + loaded(cursor_normal);
-  armTerminalRestore(terminalRestoreBytes(terminal.rows));
-  takeTerminalAgain();
+  armTerminalRestore(terminalRestoreBytes(rows));
+  tcsetattr(STDOUT_FILENO, TCSADRAIN, &gEditorMode);
   installResizeNote();
-  return terminal;
+  return gTakeOverBytes;
 }
 
 std::vector<KeySequence> takenTerminalKeys() { return currentKeySequences(); }

@@ -31,18 +31,22 @@ class TerminalUnusable : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// The terminal as the editor took it over.
-struct TakenTerminal {
+// The terminal the editor runs on, as its entry describes it.
+struct UsableTerminal {
   int rows = 0;
   int columns = 0;
   TerminalStrings strings;
 };
 
-// Takes the terminal over: the restore handlers first, then the editor's line settings
-// (keys one at a time without echo, the signal keys kept, no flow control), the
-// alternate screen, the keypad's application mode and the cursor shown. Throws
-// TerminalUnusable or TerminalTooSmall with the terminal untouched.
-TakenTerminal takeTerminalOver();
+// Loads the terminal's entry and refuses a terminal the screen cannot be drawn on:
+// throws TerminalUnusable or TerminalTooSmall. Changes nothing on the terminal.
+UsableTerminal checkTerminal();
+// Takes the checked terminal over: the restore handlers first, then the editor's line
+// settings (keys one at a time without echo, the signal keys kept, no flow control).
+// Gives the bytes that put it in the editor's modes (the alternate screen, the keypad's
+// application mode and the cursor shown), for the caller to write ahead of its first
+// frame.
+std::string takeTerminalOver(int rows);
 // The key sequences of the terminal taken over, whose entry stays loaded until it is
 // given back.
 std::vector<KeySequence> takenTerminalKeys();
