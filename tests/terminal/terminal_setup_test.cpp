@@ -5,10 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
+#include "support/temp_dir.h"
 #include "terminal/terminal_keys.h"
 
 namespace console {
@@ -49,6 +54,26 @@ TEST(TerminalStrings, ComeFromTheTerminfoEntryWithoutPadding) {
   EXPECT_FALSE(vt52->backgroundErase);
 
   EXPECT_FALSE(terminalStringsNamed("no-such-terminal"));
+}
+
+// Entries of our own, compiled with tic: colours that can be set and are counted but no
+// colour pairs are no colours, as curses's has_colors() has it; with pairs they count.
+TEST(TerminalStrings, ColoursWithoutColourPairsAreNone) {
+  const test_support::TempDir dir("terminfo");
+  std::ofstream(dir.path() / "v7.src") << "v7-no-pairs|colours without pairs,\n"
+                                          "\tcup=\\E[%i%p1%d;%p2%dH, setaf=\\E[3%p1%dm, setab=\\E[4%p1%dm, colors#8,\n"
+                                          "v7-pairs|colours with pairs,\n"
+                                          "\tpairs#64, use=v7-no-pairs,\n";
+  const std::string compile = "tic -o '" + dir.path().string() + "' '" + (dir.path() / "v7.src").string() + "'";
+  ASSERT_EQ(std::system(compile.c_str()), 0) << compile;
+  ::setenv("TERMINFO", dir.path().c_str(), 1);
+  const auto noPairs = terminalStringsNamed("v7-no-pairs");
+  const auto pairs = terminalStringsNamed("v7-pairs");
+  ::unsetenv("TERMINFO");
+  ASSERT_TRUE(noPairs);
+  ASSERT_TRUE(pairs);
+  EXPECT_EQ(noPairs->colors, 0);
+  EXPECT_EQ(pairs->colors, 8);
 }
 
 // The keystroke a terminal's key sequence ends up as; empty for a key that is none.
