@@ -67,8 +67,8 @@ struct TerminalBackend::Terminal {
   }
 
   void draw() {
-    std::string bytes = takeOver();
-    bytes += writer.frame(shown ? &*shown : nullptr, *latest);
+    std::string bytes = writer.frame(shown ? &*shown : nullptr, *latest);
+    bytes.insert(0, takeOver());  // a first frame is made with room to spare
     writeAll(bytes);
     shown = *latest;
   }
