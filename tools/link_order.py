@@ -8,13 +8,15 @@ sample game (BUILD_DIR/make-sample-game), through the screens a session visits: 
 sheet, a number prompt, the inventory, the browser and a page of it, the chooser and a
 page of it, a help page, and the save/exit menu, then Q. Every function that ran is
 written to OUTPUT (default cmake/v7edit_link_order.txt), one symbol a line, in the
-order callgrind first met them. The linker lays these out together at the front of the
-text, so that the pages the kernel maps in around each one touched hold code the
-session runs rather than code only the command-line modes or a fault reach.
+order callgrind first met them, each glibc string function with its variants for other
+processors beside it. The linker lays these out together at the front of the text, so
+that the pages the kernel maps in around each one touched hold code the session runs
+rather than code only the command-line modes or a fault reach.
 """
 import os
 import pathlib
 import pty
+import re
 import select
 import shutil
 import subprocess
@@ -80,6 +82,32 @@ def functions_run(profile_file):
     return list(seen)
 
 
+# glibc's string functions come in variants for each kind of processor (__memmove_avx_...,
+# __memmove_evex_...), one picked at start-up. valgrind's processor lacks AVX-512, so the
+# profile names a variant other than the one most machines run.
+VARIANT = re.compile(r"^(__[a-z0-9]+_)(?:[a-z0-9]+_)*?(sse2|ssse3|sse4_1|sse4_2|sse42|avx2|avx512\w*|avx|evex)")
+
+
+def with_every_variant(names, binary):
+    """Each profiled variant of a glibc string function followed by its siblings."""
+    symbols = subprocess.run(["nm", "--defined-only", str(binary)], check=True, capture_output=True,
+                             text=True).stdout.split()[2::3]
+    out, placed = [], set()
+    for name in names:
+        if name in placed:
+            continue
+        out.append(name)
+        placed.add(name)
+        match = VARIANT.match(name)
+        if not match:
+            continue
+        for sibling in symbols:
+            if sibling not in placed and sibling.startswith(match.group(1)) and VARIANT.match(sibling):
+                out.append(sibling)
+                placed.add(sibling)
+    return out
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__)
@@ -93,7 +121,7 @@ def main():
         subprocess.run([str(build / "make-sample-game"), str(game)], check=True, stdout=subprocess.DEVNULL)
         out_file = pathlib.Path(tmp) / "callgrind.out"
         profile(build / "v7edit", game, out_file)
-        names = functions_run(out_file)
+        names = with_every_variant(functions_run(out_file), build / "v7edit")
     if len(names) < 100:
         sys.exit(f"only {len(names)} functions in the profile: the session did not run")
     output.write_text("".join(name + "\n" for name in names))
