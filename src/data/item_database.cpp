@@ -19,7 +19,7 @@ constexpr std::uint8_t kMiddleDot = 250;  // "·", the name of item 0: an empty 
 const ItemDatabase::Table& ItemDatabase::zeroTable() {
   static const Table zero = [] {
     Table table{};
-    table.fillNames();
+    table.nameEmptySlot();
     return table;
   }();
   return zero;
@@ -37,13 +37,15 @@ bool ItemDatabase::load(const std::filesystem::path& scenarioFile, console::File
     return false;
   }
   std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(*read), bytes.end(), 0);
-  loaded->fillNames();
+  loaded->nameEmptySlot();
   table_ = std::move(loaded);
   return true;
 }
 
-void ItemDatabase::Table::fillNames() {
-  std::fill_n(records[0].bytes.begin(), kItemNameLength, kMiddleDot);
+void ItemDatabase::Table::nameEmptySlot() { std::fill_n(records[0].bytes.begin(), kItemNameLength, kMiddleDot); }
+
+void ItemDatabase::Table::fillNames() const {
+  Names& names = madeNames;
   for (int n = 0; n < kItemRecordCount; ++n) {
     // The name ends at its first zero byte, if any.
     const auto* bytes = reinterpret_cast<const char*>(records[n].bytes.data());
@@ -55,6 +57,7 @@ void ItemDatabase::Table::fillNames() {
   constexpr std::string_view weird = "■ Wierd Item D00D! ■"_cp437;
   static_assert(weird.size() == kItemNameLength);
   std::copy_n(weird.begin(), kItemNameLength, names[kWeirdItem].begin());
+  named = true;
 }
 
 }  // namespace data

@@ -59,7 +59,7 @@ class ItemDatabase {
 
   // The 20-character name of item 0 to 571 (code page 437).
   std::string_view itemName(int item) const {
-    const auto& name = table().names.at(static_cast<std::size_t>(item));
+    const auto& name = table().names().at(static_cast<std::size_t>(item));
     return {name.data(), name.size()};
   }
   const GameItemRecord& itemRecord(int item) const { return table().records.at(static_cast<std::size_t>(item)); }
@@ -77,14 +77,25 @@ class ItemDatabase {
   static bool mayUse(std::uint16_t mask, int n) { return n >= 0 && n < 16 && ((mask >> n) & 1) != 0; }
 
  private:
-  // The records as read and the names made from them. Never changed once made, so
-  // copies of the database share it; a load makes a new one.
+  // The records as read and the names made from them. The records never change once
+  // read, so copies of the database share the table; a load makes a new one.
   struct Table {
+    using Names = std::array<std::array<char, kItemNameLength>, kItemRecordCount + 1>;
     std::array<GameItemRecord, kItemRecordCount> records;
+    // Made when a name is first asked for: the sheet a session opens on shows none.
+    const Names& names() const {
+      if (!named) fillNames();
+      return madeNames;
+    }
+    // Item 0, the empty slot, is named by its record.
+    void nameEmptySlot();
+
+   private:
+    void fillNames() const;
     // Fixed arrays rather than strings, which at 20 characters would each take an
-    // allocation: every item name is made again on each start-up.
-    std::array<std::array<char, kItemNameLength>, kItemRecordCount + 1> names;
-    void fillNames();
+    // allocation.
+    mutable Names madeNames;
+    mutable bool named = false;
   };
   static const Table& zeroTable();
   const Table& table() const { return table_ ? *table_ : zeroTable(); }
