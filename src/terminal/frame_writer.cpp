@@ -96,15 +96,17 @@ void FrameWriter::putCharacter(std::string& out, std::uint8_t ch) {
 std::string FrameWriter::frame(const Screen* shown, const Screen& wanted) {
   std::string out;
   out.reserve(shown == nullptr ? 8192 : 1024);
-  std::optional<Cell> clearedTo;
-  if (shown == nullptr) clearedTo = clearScreen(out, wanted);
+  ColourPairs alreadyBlank{};  // the blanks a clear has left nothing to do for
+  if (shown == nullptr) {
+    if (const std::optional<Cell> clearedTo = clearScreen(out, wanted)) alreadyBlank = blanksLike(*clearedTo);
+  }
   for (int row = 1; row <= kRows; ++row) {
     for (int column = 1; column <= kColumns; ++column) {
       const Cell& cell = wanted.cell(row, column);
       if (shown != nullptr && shown->cell(row, column) == cell) continue;
-      if (clearedTo && looksLike(cell, *clearedTo)) continue;
+      if (isBlank(cell) && alreadyBlank[lookIndex(cell.fg, cell.bg)]) continue;
       if (row == kRows && column == kColumns && lastCellScrolls_) continue;
-      moveCursor(out, wanted, row, column);
+      if (!cursorKnown_ || cursorRow_ != row || cursorColumn_ != column) moveCursor(out, wanted, row, column);
       putCell(out, cell);
     }
   }
@@ -178,12 +180,13 @@ void FrameWriter::forget() {
 
 TerminalLook FrameWriter::penFor(const Cell& cell) const { return looks_[lookIndex(cell.fg, cell.bg)]; }
 
-// Two cells the terminal shows alike: both blank on the same background.
-bool FrameWriter::looksLike(const Cell& cell, const Cell& blank) const {
-  if (!isBlank(cell)) return false;
-  const TerminalLook a = penFor(cell);
-  const TerminalLook b = penFor(blank);
-  return a.bg == b.bg && !a.reverse && !b.reverse;
+// The colour pairs in which a blank shows as `blank` does: on the same background.
+// Worked out once a frame rather than for each of its cells.
+FrameWriter::ColourPairs FrameWriter::blanksLike(const Cell& blank) const {
+  const TerminalLook shown = penFor(blank);
+  ColourPairs alike{};
+  for (std::size_t i = 0; i < looks_.size(); ++i) alike[i] = looks_[i].bg == shown.bg && !looks_[i].reverse && !shown.reverse;
+  return alike;
 }
 
 // A blank shows only its background, so its foreground need not be set.

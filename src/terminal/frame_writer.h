@@ -66,7 +66,11 @@ class FrameWriter {
  private:
   std::optional<Cell> clearScreen(std::string& out, const Screen& wanted);
   TerminalLook penFor(const Cell& cell) const;
-  bool looksLike(const Cell& cell, const Cell& blank) const;
+  // Foreground 0-15 by background 0-7.
+  static constexpr std::size_t kColourPairCount = 128;
+  // One flag for each colour pair, in the look table's order.
+  using ColourPairs = std::array<bool, kColourPairCount>;
+  ColourPairs blanksLike(const Cell& blank) const;
   bool fits(const Cell& cell) const;
   void moveCursor(std::string& out, const Screen& wanted, int row, int column);
   enum class JumpKind { kMoveTo, kColumnAddress, kRowAddress };
@@ -93,7 +97,7 @@ class FrameWriter {
 
   TerminalStrings t_;
   // The look of each colour pair (foreground 0-15, background 0-7), worked out once.
-  std::array<TerminalLook, 128> looks_{};
+  std::array<TerminalLook, kColourPairCount> looks_{};
   bool ansi_ = false;
   bool ansiMoveTo_ = false;
   bool ansiColumnAddress_ = false;
