@@ -25,6 +25,12 @@ std::filesystem::path absoluteForm(const std::filesystem::path& path) {
   return error ? path : absolute;
 }
 
+// Looked up by the file's one spelling, which takes a walk up its directories: none is
+// needed before the first backup.
+bool backupMadeOf(const SavedGame& game, const std::filesystem::path& file) {
+  return !game.backupsMade.empty() && game.backupsMade.contains(absoluteForm(file));
+}
+
 // Why a save path names no directory to load from: missing, a file, or one that lies
 // outside the current directory.
 std::string whyNoSaveDirectory(const std::filesystem::path& directory) {
@@ -90,7 +96,7 @@ void openSavedGame(EditorState& state, const std::filesystem::path& path, int pa
   data::SaveFile file = data::SaveFile::load(path, partySize, state.party.records, *state.fileCalls,
                                              dataFile ? data::OpenFor::kReadingOnly : data::OpenFor::kSaving);
   SavedGame& game = state.savedGame;
-  if (game.backupBeforeFirstSave) file.keepBackups(!game.backupsMade.contains(absoluteForm(file.path())));
+  if (game.backupBeforeFirstSave) file.keepBackups(!backupMadeOf(game, file.path()));
   game.saveFile.emplace(std::move(file));
   state.history.start(state.party.records);
   // Only the first partySize records are this load's; the rest are left from an earlier one.
