@@ -93,15 +93,21 @@ constexpr std::array<int, data::kItemCount> kIndexList = {
 
 }  // namespace
 
-IndexOrder::IndexOrder() {
-  for (int p = 1; p <= data::kItemCount; ++p) {
-    const int item = kIndexList[p - 1];
-    if (item < 1 || item > data::kItemCount || positionOf_[item] != 0) {
-      throw std::logic_error("built-in index order is not a permutation of 1 to 570");
+const IndexOrder::Tables& IndexOrder::tables() {
+  static constexpr Tables kTables = [] {
+    Tables tables;
+    for (int p = 1; p <= data::kItemCount; ++p) {
+      const int item = kIndexList[p - 1];
+      // A throw cannot be evaluated at compile time: a list that reaches it does not build.
+      if (item < 1 || item > data::kItemCount || tables.positionOf[item] != 0) {
+        throw std::logic_error("built-in index order is not a permutation of 1 to 570");
+      }
+      tables.itemAt[p] = item;
+      tables.positionOf[item] = p;
     }
-    itemAt_[p] = item;
-    positionOf_[item] = p;
-  }
+    return tables;
+  }();
+  return kTables;
 }
 
 }  // namespace app

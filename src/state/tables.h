@@ -40,17 +40,20 @@ std::string_view className(int characterClass);
 // The built-in "Index" order of the item numbers 1 to 570, and its inverse.
 class IndexOrder {
  public:
-  // Builds both tables; throws std::logic_error if the built-in list is not a
-  // permutation of 1 to 570.
-  IndexOrder();
   // The item number at position p (1-570).
-  int itemAtPosition(int position) const { return itemAt_.at(position); }
+  int itemAtPosition(int position) const { return tables().itemAt.at(position); }
   // The position (1-570) of item number i (1-570).
-  int positionOfItem(int item) const { return positionOf_.at(item); }
+  int positionOfItem(int item) const { return tables().positionOf.at(item); }
+
+  struct Tables {
+    std::array<int, data::kItemCount + 1> itemAt{};
+    std::array<int, data::kItemCount + 1> positionOf{};
+  };
 
  private:
-  std::array<int, data::kItemCount + 1> itemAt_{};
-  std::array<int, data::kItemCount + 1> positionOf_{};
+  // Both built by the compiler, which refuses a built-in list that is not a permutation
+  // of 1 to 570.
+  static const Tables& tables();
 };
 
 // The order an item list runs in: the "Index" order, or item-number order, in which
