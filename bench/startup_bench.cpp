@@ -119,7 +119,8 @@ void BM_StartUp(benchmark::State& run) {
     run.counters["ratio_to_hexedit"] = median(editor) / median(hex);
   }
 }
-BENCHMARK(BM_StartUp)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 100: with 30, the ratio of three batches of one binary spread over 0.13.
+BENCHMARK(BM_StartUp)->Iterations(100)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // A whole session: the sheet, the inventory, the browser and a page of it, back, the
 // chooser, a help page, and the end through the save/exit menu. Its peak resident set
