@@ -185,7 +185,8 @@ TerminalLook FrameWriter::penFor(const Cell& cell) const { return looks_[lookInd
 FrameWriter::ColourPairs FrameWriter::blanksLike(const Cell& blank) const {
   const TerminalLook shown = penFor(blank);
   ColourPairs alike{};
-  for (std::size_t i = 0; i < looks_.size(); ++i) alike[i] = looks_[i].bg == shown.bg && !looks_[i].reverse && !shown.reverse;
+  std::transform(looks_.begin(), looks_.end(), alike.begin(),
+                 [&](const TerminalLook& look) { return look.bg == shown.bg && !look.reverse && !shown.reverse; });
   return alike;
 }
 
