@@ -308,20 +308,22 @@ void FrameWriter::setPen(std::string& out, const TerminalLook& w) {
   const TerminalLook& now = pen_;
   const bool attributesOff = !penKnown_ || (now.bold && !w.bold) || (now.reverse && !w.reverse);
   if (ansi_) {
-    std::string codes;
-    const auto add = [&codes](int code) {
-      if (!codes.empty()) codes += ';';
-      appendNumber(codes, code);
+    // Written in place; taken back if no code was needed.
+    out += "\x1b[";
+    const std::size_t codes = out.size();
+    const auto add = [&out, codes](int code) {
+      if (out.size() > codes) out += ';';
+      appendNumber(out, code);
     };
     if (attributesOff) add(0);
     if (w.bold && (attributesOff || !now.bold)) add(1);
     if (w.reverse && (attributesOff || !now.reverse)) add(7);
     if (w.fg >= 0 && (attributesOff || w.fg != now.fg)) add(w.fg < 8 ? 30 + w.fg : 90 + w.fg - 8);
     if (w.bg >= 0 && (attributesOff || w.bg != now.bg)) add(w.bg < 8 ? 40 + w.bg : 100 + w.bg - 8);
-    if (!codes.empty()) {
-      out += "\x1b[";
-      out += codes;
+    if (out.size() > codes) {
       out += 'm';
+    } else {
+      out.resize(codes - 2);
     }
   } else {
     if (attributesOff) out += t_.reset;
