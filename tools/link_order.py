@@ -8,8 +8,8 @@ sample game (BUILD_DIR/make-sample-game), through the screens a session visits: 
 sheet, a number prompt, the inventory, the browser and a page of it, the chooser and a
 page of it, a help page, and the save/exit menu, then Q. Every function that ran is
 written to OUTPUT (default cmake/v7edit_link_order.txt), one symbol a line, in the
-order callgrind first met them, each glibc string function with its variants for other
-processors beside it. The linker lays these out together at the front of the text, so
+order the session first ran them (callgrind's numbers for them), each glibc string
+function with its variants for other processors beside it. The linker lays these out together at the front of the text, so
 that the pages the kernel maps in around each one touched hold code the session runs
 rather than code only the command-line modes or a fault reach.
 """
@@ -69,16 +69,24 @@ def profile(editor, game_dir, out_file):
         sys.exit(f"the profiled session ended with status {status}")
 
 
+# "fn=(12) name" names function 12 where the profile first mentions it; callgrind numbers
+# functions as the program first runs them, while the file lists them in an order of its own.
+FUNCTION = re.compile(r"^c?fn=\((\d+)\) (.+)$")
+
+
 def functions_run(profile_file):
-    """The symbols callgrind names, in the order it first named them."""
-    seen = {}
+    """The symbols callgrind names, in the order the session first ran them."""
+    numbered = {}
     for line in pathlib.Path(profile_file).read_text(errors="replace").splitlines():
-        if not (line.startswith("fn=(") or line.startswith("cfn=(")):
+        match = FUNCTION.match(line)
+        if not match:
             continue
-        _, _, name = line.partition(") ")
-        name = name.split("'")[0]  # callgrind's recursion marks
-        if name and not name.startswith("0x"):
-            seen.setdefault(name, None)
+        name = match.group(2).split("'")[0]  # callgrind's recursion marks
+        if not name.startswith("0x"):
+            numbered.setdefault(int(match.group(1)), name)
+    seen = {}
+    for number in sorted(numbered):
+        seen.setdefault(numbered[number], None)
     return list(seen)
 
 
