@@ -2,6 +2,8 @@
 // and an exact spelling wins over any other.
 #include "console/dos_names.h"
 
+#include <dirent.h>
+
 #include <algorithm>
 #include <string>
 #include <system_error>
@@ -88,12 +90,20 @@ std::optional<fs::path> directoryWithinCurrent(std::string_view dosName) {
 bool hasCaseTwin(const fs::path& file) {
   const fs::path directory = file.has_parent_path() ? file.parent_path() : fs::path(".");
   const std::string name = file.filename().string();
-  std::error_code ec;
-  for (fs::directory_iterator it(directory, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string other = it->path().filename().string();
-    if (other != name && sameIgnoringCase(other, name)) return true;
+  DIR* const entries = ::opendir(directory.c_str());
+  if (entries == nullptr) return false;
+  // The names as the directory gives them: a path made for each entry cost more than the
+  // rest of loading the saved game, and a game's directory may hold hundreds.
+  bool twin = false;
+  while (const dirent* entry = ::readdir(entries)) {
+    const std::string_view other = entry->d_name;
+    if (other != name && sameIgnoringCase(other, name)) {
+      twin = true;
+      break;
+    }
   }
-  return false;
+  ::closedir(entries);
+  return twin;
 }
 
 }  // namespace console
