@@ -106,13 +106,13 @@ std::string FrameWriter::frame(const Screen* shown, const Screen& wanted) {
       if (shown != nullptr && shown->cell(row, column) == cell) continue;
       if (isBlank(cell) && alreadyBlank[lookIndex(cell.fg, cell.bg)]) continue;
       if (row == kRows && column == kColumns && lastCellScrolls_) continue;
-      if (!cursorKnown_ || cursorRow_ != row || cursorColumn_ != column) moveCursor(out, wanted, row, column);
+      if (!cursorAt(row, column)) moveCursor(out, wanted, row, column);
       putCell(out, cell);
     }
   }
   const int row = wanted.row();
   const int column = std::min(wanted.column(), kColumns);  // 81 is past a full row
-  if (!cursorKnown_ || cursorRow_ != row || cursorColumn_ != column) {
+  if (!cursorAt(row, column)) {
     appendJump(out, cheapestJump(row, column).kind, row, column);
     cursorRow_ = row;
     cursorColumn_ = column;
@@ -199,9 +199,8 @@ bool FrameWriter::fits(const Cell& cell) const {
 }
 
 // Short gaps on a row are cheaper to print over than to jump: the cells in between
-// are printed again when they need no change of colour.
+// are printed again when they need no change of colour. Called where the cursor is not.
 void FrameWriter::moveCursor(std::string& out, const Screen& wanted, int row, int column) {
-  if (cursorKnown_ && cursorRow_ == row && cursorColumn_ == column) return;
   const Jump jump = cheapestJump(row, column);
   if (cursorKnown_ && cursorRow_ == row && cursorColumn_ < column) {
     // The cells in between, printed again, where that is shorter than the jump.

@@ -72,6 +72,7 @@ class FrameWriter {
   using ColourPairs = std::array<bool, kColourPairCount>;
   ColourPairs blanksLike(const Cell& blank) const;
   bool fits(const Cell& cell) const;
+  bool cursorAt(int row, int column) const { return cursorKnown_ && cursorRow_ == row && cursorColumn_ == column; }
   void moveCursor(std::string& out, const Screen& wanted, int row, int column);
   enum class JumpKind { kMoveTo, kColumnAddress, kRowAddress };
   struct Jump {
