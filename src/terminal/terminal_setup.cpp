@@ -206,11 +206,9 @@ UsableTerminal checkTerminal() {
 }
 
 std::string takeTerminalOver(int rows) {
-  rememberShellMode();
+  const std::optional<termios> shell = rememberShellMode();
   installRestoreHandlers();
-  termios shell{};
-  tcgetattr(STDOUT_FILENO, &shell);
-  gEditorMode = editorModeFrom(shell);
+  gEditorMode = editorModeFrom(shell.value_or(termios{}));
   gTakeOverBytes = loaded(enter_ca_mode) + loaded(keypad_xmit) + loaded(cursor_normal);
   armTerminalRestore(terminalRestoreBytes(rows));
   tcsetattr(STDOUT_FILENO, TCSADRAIN, &gEditorMode);

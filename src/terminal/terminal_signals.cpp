@@ -229,7 +229,10 @@ extern "C" void noteResize(int sig) {
 
 }  // namespace
 
-void rememberShellMode() { gShellModeKnown = tcgetattr(STDOUT_FILENO, &gShellMode) == 0; }
+std::optional<termios> rememberShellMode() {
+  gShellModeKnown = tcgetattr(STDOUT_FILENO, &gShellMode) == 0;
+  return gShellModeKnown ? std::optional(gShellMode) : std::nullopt;
+}
 
 void armTerminalRestore(std::string_view restoreBytes) {
   gRestoreArmed = 0;

@@ -3,14 +3,17 @@
 #pragma once
 
 #include <signal.h>
+#include <termios.h>
 
+#include <optional>
 #include <string_view>
 
 namespace console {
 
 // Remembers the line settings the terminal has now, as the user's shell left them: what
-// every way out puts back. Called before the editor changes them.
-void rememberShellMode();
+// every way out puts back. Called before the editor changes them. Gives them, or nothing
+// when they cannot be read.
+std::optional<termios> rememberShellMode();
 
 // From now on every way out gives the terminal back with these bytes (leaving the
 // alternate screen, the cursor shown, the keypad and colours as they were) and the
