@@ -9,9 +9,10 @@ sheet, a number prompt, the inventory, the browser and a page of it, the chooser
 page of it, a help page, and the save/exit menu, then Q. Every function that ran is
 written to OUTPUT (default cmake/v7edit_link_order.txt), one symbol a line, in the
 order the session first ran them (callgrind's numbers for them), each glibc string
-function with its variants for other processors beside it. The linker lays these out together at the front of the text, so
-that the pages the kernel maps in around each one touched hold code the session runs
-rather than code only the command-line modes or a fault reach.
+function with its variants for other processors beside it. The linker lays these out
+together at the front of the text, so that the pages the kernel maps in around each one
+touched hold code the session runs rather than code only the command-line modes or a
+fault reach.
 """
 import os
 import pathlib
